@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both presets (g++ optimised; clang++ with sanitizers) and
+# runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+for preset in default asan; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: tests"
+  ctest --preset "$preset" -j "$jobs"
+done

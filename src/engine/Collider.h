@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+// An axis-aligned box volume: centre offset and size in the object's frame, scaled by the
+// object's world scale. Overlaps with other colliders are reported as contacts.
+class Collider : public Behaviour {
+public:
+    Vec3 center{0.0f};
+    Vec3 size{1.0f};
+
+    Bounds GetBounds() const;
+    // Creation order among all colliders; contacts are dispatched in this order.
+    uint64_t Sequence() const { return sequence_; }
+
+private:
+    friend class World;
+    uint64_t sequence_ = 0;
+};
+
+// A velocity integrated into the object's world position every fixed step.
+class Body : public Behaviour {
+public:
+    Vec3 Velocity() const { return velocity_; }
+    void SetVelocity(const Vec3& v) { velocity_ = v; }
+
+private:
+    Vec3 velocity_{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The game's diagnostic log. Tests capture the lines instead of printing them.
+class Log {
+public:
+    static void Write(std::string_view text);
+    static void Error(std::string_view text);
+
+    // While a capture lives, lines are collected (errors prefixed "error: ") and not printed.
+    class Capture {
+    public:
+        Capture();
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+        const std::vector<std::string>& Lines() const { return lines_; }
+        bool Contains(std::string_view text) const;
+        size_t Count(std::string_view text) const;
+        void Clear() { lines_.clear(); }
+
+    private:
+        friend class Log;
+        std::vector<std::string> lines_;
+        Capture* previous_;
+    };
+
+    // Also writes every line to this file (the game's log in its data directory).
+    static void AddFile(const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Quat FromEuler(const Vec3& degrees) {
+    const Vec3 r = glm::radians(degrees);
+    const Quat qx = glm::angleAxis(r.x, Vec3{1, 0, 0});
+    const Quat qy = glm::angleAxis(r.y, Vec3{0, 1, 0});
+    const Quat qz = glm::angleAxis(r.z, Vec3{0, 0, 1});
+    return qy * qx * qz;
+}
+
+Vec3 ToEuler(const Quat& q) {
+    // Inverse of FromEuler (y * x * z order), angles folded into [0, 360).
+    const glm::mat3 m = glm::mat3_cast(q);
+    // m[col][row]; rotation matrix R = Ry * Rx * Rz.
+    const float sx = -m[2][1];
+    float x, y, z;
+    if (std::abs(sx) < 0.99999f) {
+        x = std::asin(std::clamp(sx, -1.0f, 1.0f));
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    auto wrap = [](float deg) {
+        float w = std::fmod(deg, 360.0f);
+        if (w < 0) w += 360.0f;
+        if (w >= 359.9995f) w = 0.0f;
+        return w;
+    };
+    return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
+}
+
+}  // namespace engine

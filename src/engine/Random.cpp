@@ -1,0 +1,43 @@
+#include "engine/Random.h"
+
+#include <cmath>
+
+#include "engine/World.h"
+
+namespace engine {
+
+float RandomSource::Value() {
+    if (!script_.empty()) {
+        const float v = script_.front();
+        script_.pop_front();
+        return v;
+    }
+    // 2^24 + 1 evenly spaced values from 0 to 1 inclusive, all exact in a float.
+    constexpr uint32_t steps = 1u << 24;
+    const uint32_t draw = generator_() % (steps + 1);
+    return static_cast<float>(draw) / static_cast<float>(steps);
+}
+
+int RandomSource::Range(int a, int b) {
+    if (b <= a) return a;
+    const float v = Value();
+    const int r = a + static_cast<int>(std::floor(v * static_cast<float>(b - a)));
+    return std::clamp(r, a, b - 1);
+}
+
+float RandomSource::Range(float a, float b) { return a + Value() * (b - a); }
+
+Vec2 RandomSource::InsideUnitCircle() {
+    for (;;) {
+        const Vec2 p{Value() * 2.0f - 1.0f, Value() * 2.0f - 1.0f};
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+float Random::Value() { return Source().Value(); }
+int Random::Range(int a, int b) { return Source().Range(a, b); }
+float Random::Range(float a, float b) { return Source().Range(a, b); }
+Vec2 Random::InsideUnitCircle() { return Source().InsideUnitCircle(); }
+RandomSource& Random::Source() { return World::Current().GetRandom(); }
+
+}  // namespace engine

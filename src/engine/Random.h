@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <random>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// The seeded random source of one world. Tests can script the next unit draws.
+class RandomSource {
+public:
+    explicit RandomSource(uint32_t seed = 1) : generator_(seed) {}
+    void Seed(uint32_t seed) {
+        generator_.seed(seed);
+        script_.clear();
+    }
+    // Queued values are returned by the next unit draws, in order, before the generator is used.
+    void Script(std::initializer_list<float> values) { script_.insert(script_.end(), values); }
+    size_t ScriptedLeft() const { return script_.size(); }
+
+    // A float in [0, 1], both ends included.
+    float Value();
+    // An int with a <= r < b; a when b <= a.
+    int Range(int a, int b);
+    float Range(float a, float b);
+    // Uniform in the unit disc.
+    Vec2 InsideUnitCircle();
+
+private:
+    std::mt19937 generator_;
+    std::deque<float> script_;
+};
+
+// The current world's random source.
+struct Random {
+    static float Value();
+    static int Range(int a, int b);
+    static float Range(float a, float b);
+    static Vec2 InsideUnitCircle();
+    static RandomSource& Source();
+};
+
+}  // namespace engine

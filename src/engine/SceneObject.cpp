@@ -1,0 +1,52 @@
+#include "engine/SceneObject.h"
+
+#include "engine/World.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {
+    handle_ = Handle::Allocate();
+    transform_.handle_ = handle_;
+}
+
+SceneObject::~SceneObject() { Handle::Retire(handle_); }
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->Parent())
+        if (!t->GetObject().activeSelf_) return false;
+    return !destroyed_;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active == activeSelf_ || destroyed_) return;
+    const bool wasActive = ActiveInHierarchy();
+    activeSelf_ = active;
+    OnHierarchyActiveMaybeChanged(wasActive);
+}
+
+void SceneObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
+    const bool now = ActiveInHierarchy();
+    if (now != wasActive) NotifyActiveChanged(now);
+}
+
+void SceneObject::NotifyActiveChanged(bool nowActive) {
+    world_->NotifyActiveChanged(*this, nowActive);
+    // Children that are inactive by themselves stay inactive either way.
+    const std::vector<Transform*> children = transform_.Children();
+    for (Transform* child : children) {
+        SceneObject& c = child->GetObject();
+        if (c.activeSelf_ && !c.destroyed_ && c.transform_.Parent() == &transform_)
+            c.NotifyActiveChanged(nowActive);
+    }
+}
+
+void SceneObject::AttachBehaviour(std::unique_ptr<Behaviour> b) {
+    b->object_ = this;
+    b->handle_ = handle_;
+    Behaviour& ref = *b;
+    behaviours_.push_back(std::move(b));
+    world_->OnBehaviourAdded(ref);
+}
+
+}  // namespace engine

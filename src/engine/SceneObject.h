@@ -1,0 +1,121 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Behaviour;
+class World;
+
+// A thing in the scene: name, tag, active flag, transform and behaviours. The world owns it.
+class SceneObject : public Handleable {
+public:
+    SceneObject(World& world, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    // Objects marked so are not destroyed when another scene is loaded.
+    void KeepAcrossLoads() { keepAcrossLoads_ = true; }
+    bool KeptAcrossLoads() const { return keepAcrossLoads_; }
+    bool Destroyed() const { return destroyed_; }
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+    World& GetWorld() const { return *world_; }
+
+    template <class T>
+    T& AddBehaviour();
+
+    // The first behaviour that is a T (an interface works too), or nullptr.
+    template <class T>
+    T* GetBehaviour() const {
+        for (auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetBehaviours() const {
+        std::vector<T*> out;
+        for (auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first through this object and its children (inactive ones only when asked).
+    template <class T>
+    T* GetBehaviourInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetBehavioursInChildren(bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    void AttachBehaviour(std::unique_ptr<Behaviour> b);
+    void OnHierarchyActiveMaybeChanged(bool wasActive);
+    void NotifyActiveChanged(bool nowActive);
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool keepAcrossLoads_ = false;
+    bool destroyed_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+};
+
+}  // namespace engine
+
+#include "engine/Behaviour.h"
+
+namespace engine {
+
+template <class T>
+T& SceneObject::AddBehaviour() {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    AttachBehaviour(std::move(owned));
+    return ref;
+}
+
+template <class T>
+T* SceneObject::GetBehaviourInChildren(bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* t = GetBehaviour<T>()) return t;
+    for (Transform* child : transform_.Children())
+        if (T* t = child->GetObject().GetBehaviourInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetBehavioursInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !ActiveInHierarchy()) return out;
+    out = GetBehaviours<T>();
+    for (Transform* child : transform_.Children()) {
+        auto more = child->GetObject().GetBehavioursInChildren<T>(includeInactive);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+enum class Space { Self, World };
+
+// Position, rotation and scale relative to a parent. World values are composed on demand.
+class Transform : public Handleable {
+public:
+    explicit Transform(SceneObject& owner) : object_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& GetObject() const { return *object_; }
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    Vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = FromEuler(e); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+
+    Vec3 Position() const;
+    void SetPosition(const Vec3& p);
+    Quat Rotation() const;
+    void SetRotation(const Quat& q);
+    Vec3 EulerAngles() const { return ToEuler(Rotation()); }
+    void SetEulerAngles(const Vec3& e) { SetRotation(FromEuler(e)); }
+    Vec3 LossyScale() const;
+
+    Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
+    Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
+    Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
+
+    // Moves by `delta`, given in this transform's own axes (Self) or in world axes.
+    void Translate(const Vec3& delta, Space space = Space::Self);
+    void Rotate(const Vec3& eulerDegrees);
+    void LookAt(const Vec3& target, const Vec3& up = Vec3{0, 1, 0});
+
+    Mat4 LocalToWorld() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+
+    Transform* Parent() const { return parent_; }
+    // Re-parents; with keepWorld the world position, rotation and scale stay as they were.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& Children() const { return children_; }
+    size_t ChildCount() const { return children_.size(); }
+    Transform& GetChild(size_t i) const { return *children_[i]; }
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    friend class World;
+    void DetachChild(Transform* child);
+
+    SceneObject* object_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,269 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Broadphase.h"
+#include "engine/Collider.h"
+#include "engine/Handle.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+class Gizmos;
+class PrefsBackend;
+
+// Pointer and keys as the front end (or a test) last reported them.
+struct InputState {
+    Vec2 pointer{0.0f};      // pixels, origin top left
+    bool pointerDown = false;  // went down this frame
+    bool pointerHeld = false;
+    bool pointerUp = false;  // went up this frame
+    std::unordered_set<std::string> keysHeld;
+};
+
+// A template builds an object tree into the root it is given.
+struct Template {
+    std::string name;
+    std::function<void(SceneObject& root)> build;
+};
+
+// One running game: the scene, its clock, the routines and the contacts. There is one current
+// world; the engine's free functions and static accessors act on it.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // --- objects
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    void Destroy(SceneObject& object);
+    // Builds the template under `parent` at world `position`; its creation hooks run once the
+    // whole tree is built, object by object in build order.
+    SceneObject& Copy(const Template& tmpl, Transform* parent, const Vec3& position);
+    // Defers creation hooks while a scene or template is being built.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Behaviour* b : behaviours_) {
+            if (b->GetObject().Destroyed()) continue;
+            if (!includeInactive && !b->GetObject().ActiveInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        }
+        return out;
+    }
+    size_t ObjectCount() const;
+
+    // --- the frame
+    // Runs one frame of `frameSeconds` of real time (clamped to 0.1 before scaling).
+    void Step(double frameSeconds);
+    void SetFrameLength(double seconds) { frameLength_ = seconds; }
+    double FrameLength() const { return frameLength_; }
+    void StepFrame() { Step(frameLength_); }
+
+    // --- time
+    double Seconds() const { return time_; }
+    double SecondsSinceSceneLoad() const { return time_ - sceneLoadTime_; }
+    float DeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    float FixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s; }
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = std::max(0.0f, s); }
+    uint64_t FrameCount() const { return frameCount_; }
+    uint64_t FixedStepCount() const { return fixedStepCount_; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // --- scenes
+    void RegisterScene(int index, std::function<void(World&)> build);
+    // Takes effect at the start of the next frame.
+    void LoadScene(int index);
+    void LoadSceneNow(int index);
+    int ActiveScene() const { return activeScene_; }
+
+    // --- services and input
+    RandomSource& GetRandom() { return random_; }
+    InputState& Input() { return input_; }
+    PrefsBackend& Prefs();
+    void SetPrefs(std::unique_ptr<PrefsBackend> prefs);
+    // Outside services' notifications, delivered in arrival order between frames.
+    void PostNotification(std::function<void()> fn) { notifications_.push_back(std::move(fn)); }
+    // UI events from the front end, delivered in the frame phase before OnFrame.
+    void PostUiEvent(std::function<void()> fn) { uiEvents_.push_back(std::move(fn)); }
+    void DrawGizmos(Gizmos& gizmos);
+    Vec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 s) { screenSize_ = s; }
+
+    // --- routines and delayed calls (used through Behaviour)
+    void StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutines(const Behaviour& owner);
+    size_t RoutineCount() const;
+    void Invoke(Behaviour& owner, std::string name, float delay, std::function<void()> fn);
+    void CancelInvoke(const Behaviour& owner, const std::string& name);
+    bool IsInvoking(const Behaviour& owner, const std::string& name) const;
+    // Wait bookkeeping for the awaiters.
+    void BeginWait(WaitState& wait, WaitKind kind, double seconds, std::function<bool()> cond);
+
+    // --- contacts
+    void SetBroadphase(std::unique_ptr<Broadphase> b) { broadphase_ = std::move(b); }
+
+    // Called by SceneObject.
+    void OnBehaviourAdded(Behaviour& b);
+    void NotifyActiveChanged(SceneObject& object, bool nowActive);
+
+private:
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Behaviour* owner;
+        Handle ownerHandle;
+        bool running = false;
+        bool stopped = false;
+    };
+    struct DelayedCall {
+        Behaviour* owner;
+        Handle ownerHandle;
+        std::string name;
+        double due;
+        uint64_t frame;
+        std::function<void()> fn;
+        bool done = false;
+    };
+    struct Contact {
+        uint64_t seqA, seqB;
+        Collider* a;
+        Collider* b;
+        Handle ha, hb;
+        bool operator<(const Contact& o) const {
+            return seqA != o.seqA ? seqA < o.seqA : seqB < o.seqB;
+        }
+    };
+
+    static bool Runs(const Behaviour* b);
+    void RunFirstFrames();
+    void FixedStep();
+    void FindContacts();
+    void ResumeRoutines(WaitKind kind);
+    void Resume(RoutineEntry& e);
+    void FinishIfDone(RoutineEntry& e);
+    void RunDelayedCalls();
+    void ReleaseDestroyed();
+    void MarkDestroyed(SceneObject& object);
+    void CreateNow(Behaviour& b);
+    void DoPendingLoad();
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  // creation order
+    std::vector<Behaviour*> pendingFirstFrame_;
+    std::vector<Behaviour*> pendingCreate_;
+    std::vector<Collider*> colliders_;
+    std::vector<Body*> bodies_;
+    bool anyDestroyed_ = false;
+    int buildDepth_ = 0;
+    uint64_t colliderSequence_ = 0;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<DelayedCall> delayed_;
+    uint64_t fixedPasses_ = 0;
+    uint64_t endOfFramePasses_ = 0;
+
+    std::unique_ptr<Broadphase> broadphase_;
+    std::vector<Contact> contacts_, previousContacts_;
+    std::vector<Bounds> boxes_;
+    std::vector<Collider*> boxColliders_;
+    std::vector<std::pair<uint32_t, uint32_t>> pairs_;
+
+    double time_ = 0.0;
+    double sceneLoadTime_ = 0.0;
+    double accumulator_ = 0.0;
+    float deltaTime_ = 0.0f;
+    float fixedDeltaTime_ = 0.02f;
+    float timeScale_ = 1.0f;
+    bool inFixedStep_ = false;
+    uint64_t frameCount_ = 0;
+    uint64_t fixedStepCount_ = 0;
+    int targetFrameRate_ = -1;
+    double frameLength_ = 1.0 / 60.0;
+
+    std::map<int, std::function<void(World&)>> scenes_;
+    int pendingScene_ = -1;
+    int activeScene_ = -1;
+
+    RandomSource random_;
+    InputState input_;
+    std::unique_ptr<PrefsBackend> prefs_;
+    std::vector<std::function<void()>> notifications_;
+    std::vector<std::function<void()>> uiEvents_;
+    Vec2 screenSize_{1080.0f, 1920.0f};
+
+    World* previous_ = nullptr;
+};
+
+// --- the engine's free functions, acting on the current world
+inline SceneObject& GetObjectOf(SceneObject& o) { return o; }
+inline SceneObject& GetObjectOf(Transform& t) { return t.GetObject(); }
+inline SceneObject& GetObjectOf(Behaviour& b) { return b.GetObject(); }
+inline void Destroy(SceneObject& object) { World::Current().Destroy(object); }
+template <class T>
+void Destroy(const Ref<T>& ref) {
+    if (ref) World::Current().Destroy(GetObjectOf(*ref));
+}
+SceneObject& Copy(const Template& tmpl, Transform* parent, const Vec3& position);
+template <class T>
+std::vector<T*> FindAll(bool includeInactive = false) {
+    return World::Current().FindAll<T>(includeInactive);
+}
+
+// Templates registered by name, so that settings assets can name them.
+struct Templates {
+    static void Register(Template tmpl);
+    static const Template* Find(const std::string& name);
+};
+
+struct Time {
+    static double Seconds() { return World::Current().Seconds(); }
+    static double SecondsSinceSceneLoad() { return World::Current().SecondsSinceSceneLoad(); }
+    static float DeltaTime() { return World::Current().DeltaTime(); }
+    static float FixedDeltaTime() { return World::Current().FixedDeltaTime(); }
+    static float TimeScale() { return World::Current().TimeScale(); }
+    static void SetTimeScale(float s) { World::Current().SetTimeScale(s); }
+    static uint64_t FrameCount() { return World::Current().FrameCount(); }
+    static int TargetFrameRate() { return World::Current().TargetFrameRate(); }
+    static void SetTargetFrameRate(int fps) { World::Current().SetTargetFrameRate(fps); }
+};
+
+struct Scenes {
+    static void Load(int index) { World::Current().LoadScene(index); }
+    static int Active() { return World::Current().ActiveScene(); }
+};
+
+struct Screen {
+    static float Width() { return World::Current().ScreenSize().x; }
+    static float Height() { return World::Current().ScreenSize().y; }
+};
+
+struct Input {
+    static Vec2 PointerPosition() { return World::Current().Input().pointer; }
+    static bool PointerDown() { return World::Current().Input().pointerDown; }
+    static bool PointerHeld() { return World::Current().Input().pointerHeld; }
+    static bool PointerUp() { return World::Current().Input().pointerUp; }
+    static bool KeyHeld(const std::string& key) {
+        return World::Current().Input().keysHeld.count(key) > 0;
+    }
+};
+
+}  // namespace engine
