@@ -17,7 +17,7 @@ class World;
 
 // Base of every game class attached to a scene object. Hooks run in the frame order of World.
 class Behaviour : public Handleable {
-public:
+  public:
     Behaviour() = default;
     virtual ~Behaviour() = default;
     Behaviour(const Behaviour&) = delete;
@@ -55,7 +55,7 @@ public:
     virtual void OnContactStay(Collider&) {}
     virtual void OnDrawGizmos(Gizmos&) {}
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     SceneObject* object_ = nullptr;

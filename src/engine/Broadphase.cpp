@@ -54,7 +54,8 @@ void GridBroadphase::FindPairs(std::span<const Bounds> boxes,
         r[2] = cellOf(boxes[i].max.x, 0, nx);
         r[3] = cellOf(boxes[i].max.z, 1, nz);
         for (int32_t z = r[1]; z <= r[3]; ++z)
-            for (int32_t x = r[0]; x <= r[2]; ++x) ++cellStart_[static_cast<size_t>(z) * nx + x + 1];
+            for (int32_t x = r[0]; x <= r[2]; ++x)
+                ++cellStart_[static_cast<size_t>(z) * nx + x + 1];
     }
     for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     cellItems_.resize(cellStart_.back());

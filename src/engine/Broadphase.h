@@ -13,7 +13,7 @@ namespace engine {
 // Finds the strictly overlapping pairs among boxes. Box i of one call is the same collider
 // as box i of the next while the count stays the same, so stateful broadphases can keep proxies.
 class Broadphase {
-public:
+  public:
     virtual ~Broadphase() = default;
     // Appends each overlapping pair once as (i, j) with i < j; order is unspecified.
     virtual void FindPairs(std::span<const Bounds> boxes,
@@ -22,11 +22,11 @@ public:
 
 // A uniform grid over the x-z plane, rebuilt on every call: linear in the number of boxes.
 class GridBroadphase final : public Broadphase {
-public:
+  public:
     void FindPairs(std::span<const Bounds> boxes,
                    std::vector<std::pair<uint32_t, uint32_t>>& pairs) override;
 
-private:
+  private:
     std::vector<uint32_t> cellStart_;
     std::vector<uint32_t> cellItems_;
     std::vector<int32_t> ranges_;  // per box: x0, z0, x1, z1 cells
@@ -35,7 +35,7 @@ private:
 
 // Tests every pair: the reference the others are checked against.
 class AllPairsBroadphase final : public Broadphase {
-public:
+  public:
     void FindPairs(std::span<const Bounds> boxes,
                    std::vector<std::pair<uint32_t, uint32_t>>& pairs) override;
 };

@@ -10,7 +10,7 @@ namespace engine {
 // An axis-aligned box volume: centre offset and size in the object's frame, scaled by the
 // object's world scale. Overlaps with other colliders are reported as contacts.
 class Collider : public Behaviour {
-public:
+  public:
     Vec3 center{0.0f};
     Vec3 size{1.0f};
 
@@ -18,18 +18,18 @@ public:
     // Creation order among all colliders; contacts are dispatched in this order.
     uint64_t Sequence() const { return sequence_; }
 
-private:
+  private:
     friend class World;
     uint64_t sequence_ = 0;
 };
 
 // A velocity integrated into the object's world position every fixed step.
 class Body : public Behaviour {
-public:
+  public:
     Vec3 Velocity() const { return velocity_; }
     void SetVelocity(const Vec3& v) { velocity_ = v; }
 
-private:
+  private:
     Vec3 velocity_{0.0f};
 };
 

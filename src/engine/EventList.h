@@ -11,13 +11,14 @@ namespace engine {
 // One operation or none. An operation set with an owner is skipped once the owner is gone.
 template <class... Args>
 class Callback {
-public:
+  public:
     Callback() = default;
     Callback(std::nullptr_t) {}
     template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...>>>
     Callback(F fn) : fn_(std::move(fn)) {}
     template <class Owner, class F>
-    Callback(const Owner& owner, F fn) : fn_(std::move(fn)), owner_(OwnerHandle(owner)), owned_(true) {}
+    Callback(const Owner& owner, F fn)
+        : fn_(std::move(fn)), owner_(OwnerHandle(owner)), owned_(true) {}
 
     explicit operator bool() const { return fn_ && (!owned_ || owner_.Alive()); }
     void operator()(Args... args) const {
@@ -25,7 +26,7 @@ public:
     }
     void Reset() { *this = Callback{}; }
 
-private:
+  private:
     template <class Owner>
     static Handle OwnerHandle(const Owner& owner) {
         if constexpr (std::is_same_v<Owner, Handle>) {
@@ -45,7 +46,7 @@ private:
 // once the owner reads as none, so a list that outlives a scene never calls into freed objects.
 template <class... Args>
 class EventList {
-public:
+  public:
     template <class F>
     void Add(F fn) {
         entries_.push_back(Callback<Args...>{std::move(fn)});
@@ -68,7 +69,7 @@ public:
         std::erase_if(entries_, [](const Callback<Args...>& cb) { return !cb; });
     }
 
-private:
+  private:
     std::vector<Callback<Args...>> entries_;
 };
 

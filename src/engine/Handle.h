@@ -26,11 +26,11 @@ class SceneObject;
 // Anything that lives and dies with a scene object: the object itself, its transform and its
 // behaviours all share the object's handle.
 class Handleable {
-public:
+  public:
     Handle GetHandle() const { return handle_; }
     bool Alive() const { return handle_.Alive(); }
 
-protected:
+  protected:
     Handle handle_{};
     friend class World;
     friend class SceneObject;
@@ -40,7 +40,7 @@ protected:
 // its interfaces). Reads as none once the object is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -67,7 +67,7 @@ public:
     Handle GetHandle() const { return handle_; }
     void Reset() { *this = Ref{}; }
 
-private:
+  private:
     static Handle HandleOf(T* p) {
         if constexpr (std::is_base_of_v<Handleable, T>) {
             return static_cast<const Handleable*>(p)->GetHandle();

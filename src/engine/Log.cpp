@@ -35,15 +35,21 @@ void Log::AddFile(const std::string& path) {
     spdlog::default_logger()->sinks().push_back(sink);
 }
 
-Log::Capture::Capture() : previous_(ActiveCapture()) { ActiveCapture() = this; }
-Log::Capture::~Capture() { ActiveCapture() = previous_; }
+Log::Capture::Capture() : previous_(ActiveCapture()) {
+    ActiveCapture() = this;
+}
+Log::Capture::~Capture() {
+    ActiveCapture() = previous_;
+}
 
-bool Log::Capture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool Log::Capture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 size_t Log::Capture::Count(std::string_view text) const {
-    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
-        return l.find(text) != std::string::npos;
-    }));
+    return static_cast<size_t>(
+        std::count_if(lines_.begin(), lines_.end(),
+                      [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 }  // namespace engine

@@ -8,13 +8,13 @@ namespace engine {
 
 // The game's diagnostic log. Tests capture the lines instead of printing them.
 class Log {
-public:
+  public:
     static void Write(std::string_view text);
     static void Error(std::string_view text);
 
     // While a capture lives, lines are collected (errors prefixed "error: ") and not printed.
     class Capture {
-    public:
+      public:
         Capture();
         ~Capture();
         Capture(const Capture&) = delete;
@@ -24,7 +24,7 @@ public:
         size_t Count(std::string_view text) const;
         void Clear() { lines_.clear(); }
 
-    private:
+      private:
         friend class Log;
         std::vector<std::string> lines_;
         Capture* previous_;

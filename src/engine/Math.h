@@ -19,7 +19,9 @@ inline Vec3 Normalized(const Vec3& v) {
     return v / length;
 }
 
-inline float SqrMagnitude(const Vec3& v) { return glm::dot(v, v); }
+inline float SqrMagnitude(const Vec3& v) {
+    return glm::dot(v, v);
+}
 
 // Euler angles in degrees; the rotation turns about z, then x, then y.
 Quat FromEuler(const Vec3& degrees);

@@ -21,15 +21,23 @@ std::optional<std::string> MemoryPrefs::ReadString(const std::string& key) const
 int Prefs::GetInt(const std::string& key, int fallback) {
     return World::Current().Prefs().ReadInt(key).value_or(fallback);
 }
-void Prefs::SetInt(const std::string& key, int value) { World::Current().Prefs().WriteInt(key, value); }
+void Prefs::SetInt(const std::string& key, int value) {
+    World::Current().Prefs().WriteInt(key, value);
+}
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
     return World::Current().Prefs().ReadString(key).value_or(fallback);
 }
 void Prefs::SetString(const std::string& key, const std::string& value) {
     World::Current().Prefs().WriteString(key, value);
 }
-bool Prefs::HasKey(const std::string& key) { return World::Current().Prefs().Has(key); }
-void Prefs::DeleteKey(const std::string& key) { World::Current().Prefs().DeleteKey(key); }
-void Prefs::DeleteAll() { World::Current().Prefs().DeleteAll(); }
+bool Prefs::HasKey(const std::string& key) {
+    return World::Current().Prefs().Has(key);
+}
+void Prefs::DeleteKey(const std::string& key) {
+    World::Current().Prefs().DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+    World::Current().Prefs().DeleteAll();
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 
 // Where stored preferences live. Every write takes effect at once for later reads.
 class PrefsBackend {
-public:
+  public:
     virtual ~PrefsBackend() = default;
     virtual std::optional<int> ReadInt(const std::string& key) const = 0;
     virtual std::optional<std::string> ReadString(const std::string& key) const = 0;
@@ -23,7 +23,7 @@ public:
 
 // Kept in memory only: for tests and as the fallback when no file can be used.
 class MemoryPrefs final : public PrefsBackend {
-public:
+  public:
     std::optional<int> ReadInt(const std::string& key) const override;
     std::optional<std::string> ReadString(const std::string& key) const override;
     void WriteInt(const std::string& key, int value) override { values_[key] = value; }
@@ -34,7 +34,7 @@ public:
     void DeleteKey(const std::string& key) override { values_.erase(key); }
     void DeleteAll() override { values_.clear(); }
 
-private:
+  private:
     std::map<std::string, std::variant<int, std::string>> values_;
 };
 

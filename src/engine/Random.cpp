@@ -12,10 +12,7 @@ float RandomSource::Value() {
         script_.pop_front();
         return v;
     }
-    // 2^24 + 1 evenly spaced values from 0 to 1 inclusive, all exact in a float.
-    constexpr uint32_t steps = 1u << 24;
-    const uint32_t draw = generator_() % (steps + 1);
-    return static_cast<float>(draw) / static_cast<float>(steps);
+    return UnitFromDraw(static_cast<uint32_t>(generator_()));
 }
 
 int RandomSource::Range(int a, int b) {
@@ -25,7 +22,9 @@ int RandomSource::Range(int a, int b) {
     return std::clamp(r, a, b - 1);
 }
 
-float RandomSource::Range(float a, float b) { return a + Value() * (b - a); }
+float RandomSource::Range(float a, float b) {
+    return a + Value() * (b - a);
+}
 
 Vec2 RandomSource::InsideUnitCircle() {
     for (;;) {
@@ -34,10 +33,20 @@ Vec2 RandomSource::InsideUnitCircle() {
     }
 }
 
-float Random::Value() { return Source().Value(); }
-int Random::Range(int a, int b) { return Source().Range(a, b); }
-float Random::Range(float a, float b) { return Source().Range(a, b); }
-Vec2 Random::InsideUnitCircle() { return Source().InsideUnitCircle(); }
-RandomSource& Random::Source() { return World::Current().GetRandom(); }
+float Random::Value() {
+    return Source().Value();
+}
+int Random::Range(int a, int b) {
+    return Source().Range(a, b);
+}
+float Random::Range(float a, float b) {
+    return Source().Range(a, b);
+}
+Vec2 Random::InsideUnitCircle() {
+    return Source().InsideUnitCircle();
+}
+RandomSource& Random::Source() {
+    return World::Current().GetRandom();
+}
 
 }  // namespace engine

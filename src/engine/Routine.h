@@ -21,7 +21,7 @@ struct WaitState {
 
 // A step routine: a coroutine started on a behaviour with Behaviour::StartRoutine.
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitState wait;
         Routine get_return_object() {
@@ -48,7 +48,7 @@ public:
     }
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };
@@ -73,9 +73,15 @@ struct WaitAwaiter {
 inline detail::WaitAwaiter WaitSeconds(float seconds) {
     return {WaitKind::Seconds, seconds, {}};
 }
-inline detail::WaitAwaiter WaitFixedStep() { return {WaitKind::FixedStep, 0.0, {}}; }
-inline detail::WaitAwaiter WaitEndOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
-inline detail::WaitAwaiter WaitNextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
+inline detail::WaitAwaiter WaitFixedStep() {
+    return {WaitKind::FixedStep, 0.0, {}};
+}
+inline detail::WaitAwaiter WaitEndOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0, {}};
+}
+inline detail::WaitAwaiter WaitNextFrame() {
+    return {WaitKind::NextFrame, 0.0, {}};
+}
 // Tested once per frame, first on the frame after the wait began.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {WaitKind::Until, 0.0, std::move(condition)};

@@ -10,7 +10,9 @@ SceneObject::SceneObject(World& world, std::string name)
     transform_.handle_ = handle_;
 }
 
-SceneObject::~SceneObject() { Handle::Retire(handle_); }
+SceneObject::~SceneObject() {
+    Handle::Retire(handle_);
+}
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->Parent())

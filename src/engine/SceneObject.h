@@ -15,7 +15,7 @@ class World;
 
 // A thing in the scene: name, tag, active flag, transform and behaviours. The world owns it.
 class SceneObject : public Handleable {
-public:
+  public:
     SceneObject(World& world, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -65,7 +65,7 @@ public:
 
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     void AttachBehaviour(std::unique_ptr<Behaviour> b);

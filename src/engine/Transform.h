@@ -13,7 +13,7 @@ enum class Space { Self, World };
 
 // Position, rotation and scale relative to a parent. World values are composed on demand.
 class Transform : public Handleable {
-public:
+  public:
     explicit Transform(SceneObject& owner) : object_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -59,7 +59,7 @@ public:
     Transform& GetChild(size_t i) const { return *children_[i]; }
     bool IsChildOf(const Transform& other) const;
 
-private:
+  private:
     friend class World;
     void DetachChild(Transform* child);
 

@@ -46,7 +46,9 @@ World& World::Current() {
     return *CurrentWorld();
 }
 
-bool World::HasCurrent() { return CurrentWorld() != nullptr; }
+bool World::HasCurrent() {
+    return CurrentWorld() != nullptr;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -58,8 +60,8 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 size_t World::ObjectCount() const {
-    return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                             [](auto& o) { return !o->Destroyed(); }));
+    return static_cast<size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->Destroyed(); }));
 }
 
 void World::OnBehaviourAdded(Behaviour& b) {
@@ -152,7 +154,9 @@ void World::RegisterScene(int index, std::function<void(World&)> build) {
     scenes_[index] = std::move(build);
 }
 
-void World::LoadScene(int index) { pendingScene_ = index; }
+void World::LoadScene(int index) {
+    pendingScene_ = index;
+}
 
 void World::LoadSceneNow(int index) {
     auto it = scenes_.find(index);
@@ -181,8 +185,12 @@ void World::DoPendingLoad() {
 
 // ---------------------------------------------------------------- services
 
-PrefsBackend& World::Prefs() { return *prefs_; }
-void World::SetPrefs(std::unique_ptr<PrefsBackend> prefs) { prefs_ = std::move(prefs); }
+PrefsBackend& World::Prefs() {
+    return *prefs_;
+}
+void World::SetPrefs(std::unique_ptr<PrefsBackend> prefs) {
+    prefs_ = std::move(prefs);
+}
 
 void World::DrawGizmos(Gizmos& gizmos) {
     for (size_t i = 0; i < behaviours_.size(); ++i)
@@ -311,7 +319,8 @@ void World::FindContacts() {
     };
     for (const Contact& c : contacts_) {
         if (!c.ha.Alive() || !c.hb.Alive()) continue;
-        const bool enter = !std::binary_search(previousContacts_.begin(), previousContacts_.end(), c);
+        const bool enter =
+            !std::binary_search(previousContacts_.begin(), previousContacts_.end(), c);
         deliver(*c.a, c.ha, *c.b, c.hb, enter);
         deliver(*c.b, c.hb, *c.a, c.ha, enter);
     }
@@ -328,9 +337,15 @@ void World::BeginWait(WaitState& wait, WaitKind kind, double seconds,
             wait.until = time_ + seconds;
             wait.mark = frameCount_;
             break;
-        case WaitKind::FixedStep: wait.mark = fixedPasses_; break;
-        case WaitKind::EndOfFrame: wait.mark = endOfFramePasses_; break;
-        default: wait.mark = frameCount_; break;
+        case WaitKind::FixedStep:
+            wait.mark = fixedPasses_;
+            break;
+        case WaitKind::EndOfFrame:
+            wait.mark = endOfFramePasses_;
+            break;
+        default:
+            wait.mark = frameCount_;
+            break;
     }
 }
 
@@ -344,7 +359,8 @@ void World::StartRoutine(Behaviour& owner, Routine routine) {
     if (!h) return;
     if (!owner.Alive() || !owner.GetObject().ActiveInHierarchy()) {
         h.destroy();
-        Log::Write("StartRoutine: " + owner.GetObject().Name() + " is not active; routine not started");
+        Log::Write("StartRoutine: " + owner.GetObject().Name() +
+                   " is not active; routine not started");
         return;
     }
     routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{h, &owner, owner.GetHandle()}));
@@ -377,9 +393,8 @@ void World::StopRoutines(const Behaviour& owner) {
 }
 
 size_t World::RoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& e) {
-        return e->handle && !e->stopped;
-    }));
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                             [](auto& e) { return e->handle && !e->stopped; }));
 }
 
 void World::ResumeRoutines(WaitKind phase) {
@@ -397,18 +412,23 @@ void World::ResumeRoutines(WaitKind phase) {
         WaitState& w = e.handle.promise().wait;
         bool ready = false;
         switch (w.kind) {
-            case WaitKind::FixedStep: ready = phase == WaitKind::FixedStep && w.mark < fixedPasses_; break;
+            case WaitKind::FixedStep:
+                ready = phase == WaitKind::FixedStep && w.mark < fixedPasses_;
+                break;
             case WaitKind::EndOfFrame:
                 ready = phase == WaitKind::EndOfFrame && w.mark < endOfFramePasses_;
                 break;
             case WaitKind::Seconds:
                 ready = phase == WaitKind::Seconds && w.mark < frameCount_ && time_ >= w.until;
                 break;
-            case WaitKind::NextFrame: ready = phase == WaitKind::Seconds && w.mark < frameCount_; break;
+            case WaitKind::NextFrame:
+                ready = phase == WaitKind::Seconds && w.mark < frameCount_;
+                break;
             case WaitKind::Until:
                 ready = phase == WaitKind::Seconds && w.mark < frameCount_ && w.condition();
                 break;
-            case WaitKind::None: break;
+            case WaitKind::None:
+                break;
         }
         // The condition may have stopped this very routine.
         if (ready && !e.stopped && e.handle) Resume(*routines_[i]);
@@ -419,8 +439,8 @@ void World::ResumeRoutines(WaitKind phase) {
 // ---------------------------------------------------------------- delayed calls
 
 void World::Invoke(Behaviour& owner, std::string name, float delay, std::function<void()> fn) {
-    delayed_.push_back({&owner, owner.GetHandle(), std::move(name), time_ + delay, frameCount_,
-                        std::move(fn)});
+    delayed_.push_back(
+        {&owner, owner.GetHandle(), std::move(name), time_ + delay, frameCount_, std::move(fn)});
 }
 
 void World::CancelInvoke(const Behaviour& owner, const std::string& name) {

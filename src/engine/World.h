@@ -22,7 +22,7 @@ class PrefsBackend;
 
 // Pointer and keys as the front end (or a test) last reported them.
 struct InputState {
-    Vec2 pointer{0.0f};      // pixels, origin top left
+    Vec2 pointer{0.0f};        // pixels, origin top left
     bool pointerDown = false;  // went down this frame
     bool pointerHeld = false;
     bool pointerUp = false;  // went up this frame
@@ -38,7 +38,7 @@ struct Template {
 // One running game: the scene, its clock, the routines and the contacts. There is one current
 // world; the engine's free functions and static accessors act on it.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -126,7 +126,7 @@ public:
     void OnBehaviourAdded(Behaviour& b);
     void NotifyActiveChanged(SceneObject& object, bool nowActive);
 
-private:
+  private:
     struct RoutineEntry {
         Routine::Handle handle;
         Behaviour* owner;
@@ -214,10 +214,18 @@ private:
 };
 
 // --- the engine's free functions, acting on the current world
-inline SceneObject& GetObjectOf(SceneObject& o) { return o; }
-inline SceneObject& GetObjectOf(Transform& t) { return t.GetObject(); }
-inline SceneObject& GetObjectOf(Behaviour& b) { return b.GetObject(); }
-inline void Destroy(SceneObject& object) { World::Current().Destroy(object); }
+inline SceneObject& GetObjectOf(SceneObject& o) {
+    return o;
+}
+inline SceneObject& GetObjectOf(Transform& t) {
+    return t.GetObject();
+}
+inline SceneObject& GetObjectOf(Behaviour& b) {
+    return b.GetObject();
+}
+inline void Destroy(SceneObject& object) {
+    World::Current().Destroy(object);
+}
 template <class T>
 void Destroy(const Ref<T>& ref) {
     if (ref) World::Current().Destroy(GetObjectOf(*ref));

@@ -2,6 +2,8 @@
 
 namespace platform {
 
-const char* Version() { return ISLANDS_VERSION; }
+const char* Version() {
+    return ISLANDS_VERSION;
+}
 
 }  // namespace platform

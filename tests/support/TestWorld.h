@@ -15,7 +15,7 @@ namespace testing_support {
 // A headless engine for one test: memory preferences, a seeded random source, captured log
 // lines, and steppers that drive real frames.
 class TestWorld {
-public:
+  public:
     explicit TestWorld(uint32_t seed = 12345) {
         engine::ClassState::ResetAll();
         world.GetRandom().Seed(seed);

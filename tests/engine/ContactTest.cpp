@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Broadphase.h"
+#include "support/TestWorld.h"
+
+using engine::SceneObject;
+using engine::Vec3;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string>* contacts = nullptr;
+
+class Toucher : public engine::Behaviour {
+  public:
+    void OnContactEnter(engine::Collider& other) override {
+        contacts->push_back(GetObject().Name() + " enter " + other.GetObject().Name());
+    }
+    void OnContactStay(engine::Collider& other) override {
+        contacts->push_back(GetObject().Name() + " stay " + other.GetObject().Name());
+    }
+};
+
+struct ContactTest : ::testing::Test {
+    std::vector<std::string> lines;
+    TestWorld t;
+    ContactTest() { contacts = &lines; }
+    ~ContactTest() override { contacts = nullptr; }
+
+    SceneObject& Box(const std::string& name, Vec3 position, Vec3 size = Vec3{2, 1, 2}) {
+        SceneObject& o = t.Create(name, position);
+        o.AddBehaviour<engine::Collider>().size = size;
+        o.AddBehaviour<Toucher>();
+        return o;
+    }
+};
+
+TEST_F(ContactTest, EnterOnTheFirstOverlappingStepThenStay) {
+    Box("a", Vec3{0, 0, 0});
+    SceneObject& b = Box("b", Vec3{5, 0, 0});
+    auto& body = b.AddBehaviour<engine::Body>();
+    body.SetVelocity(Vec3{-50, 0, 0});  // 1.0 per fixed step: overlaps from the 4th step on
+    t.RunFixedSteps(3);
+    EXPECT_TRUE(lines.empty()) << "faces that only touch (at step 3) do not count";
+    t.RunFixedSteps(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "b enter a", "a stay b", "b stay a"}));
+}
+
+TEST_F(ContactTest, DisabledCollidersAndInactiveObjectsGetNoContacts) {
+    Box("a", Vec3{0, 0, 0});
+    SceneObject& b = Box("b", Vec3{1, 0, 0});
+    SceneObject& c = Box("c", Vec3{0, 0, 1});
+    b.GetBehaviour<engine::Collider>()->enabled = false;
+    c.SetActive(false);
+    t.RunFixedSteps(2);
+    EXPECT_TRUE(lines.empty());
+
+    b.GetBehaviour<engine::Collider>()->enabled = true;
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "b enter a"}));
+}
+
+TEST_F(ContactTest, PairsAreDispatchedInColliderCreationOrder) {
+    Box("first", Vec3{0, 0, 0});
+    Box("second", Vec3{1, 0, 0});
+    Box("third", Vec3{0.5f, 0, 1});
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"first enter second", "second enter first",
+                                               "first enter third", "third enter first",
+                                               "second enter third", "third enter second"}));
+}
+
+class Destroyer : public engine::Behaviour {
+  public:
+    void OnContactEnter(engine::Collider& other) override { engine::Destroy(other.GetObject()); }
+};
+
+TEST_F(ContactTest, AnObjectDestroyedByAContactGetsNoFurtherHooks) {
+    SceneObject& a = Box("a", Vec3{0, 0, 0});
+    a.AddBehaviour<Destroyer>();
+    Box("b", Vec3{1, 0, 0});
+    t.RunFixedSteps(3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter b"}));
+    EXPECT_EQ(t.world.ObjectCount(), 1u);
+}
+
+// The grid must find exactly what testing every pair finds, however the boxes are spread.
+TEST(GridBroadphase, FindsExactlyThePairsThatAllPairsFinds) {
+    engine::RandomSource random{7};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<engine::Bounds> boxes;
+        const int n = 50 + round * 20;
+        const float area = round % 2 ? 20.0f : 200.0f;
+        for (int i = 0; i < n; ++i) {
+            // Snapped to a 0.5 lattice so that many boxes touch exactly.
+            Vec3 c{std::round(random.Range(-area, area) * 2) / 2, 0,
+                   std::round(random.Range(-area, area) * 2) / 2};
+            Vec3 half{random.Range(0.5f, 2.0f), 0.5f, random.Range(0.5f, 2.0f)};
+            if (i == 0) half.x = 40.0f;  // one long box across many cells
+            boxes.push_back({c - half, c + half});
+        }
+        std::vector<std::pair<uint32_t, uint32_t>> grid, all;
+        engine::GridBroadphase{}.FindPairs(boxes, grid);
+        engine::AllPairsBroadphase{}.FindPairs(boxes, all);
+        std::sort(grid.begin(), grid.end());
+        std::sort(all.begin(), all.end());
+        ASSERT_EQ(grid, all) << "round " << round;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+
+using engine::Ref;
+using engine::SceneObject;
+using engine::Vec3;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// Writes every hook it receives into the journal.
+class Hooks : public engine::Behaviour {
+  public:
+    int value = 0;  // set by builders before creation hooks run
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(GetObject().Name() + ":" + what);
+    }
+    void OnCreate() override { Note("create" + std::to_string(value)); }
+    void OnActivate() override { Note("activate"); }
+    void OnDeactivate() override { Note("deactivate"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnFixedStep() override { Note("fixed"); }
+    void OnFrame() override { Note("frame"); }
+    void OnLateFrame() override { Note("late"); }
+    engine::Routine Forever() {
+        for (;;) {
+            Note("routine");
+            co_await engine::WaitNextFrame();
+        }
+    }
+};
+
+struct ObjectTest : ::testing::Test {
+    std::vector<std::string> lines;
+    TestWorld t;
+    ObjectTest() { journal = &lines; }
+    ~ObjectTest() override { journal = nullptr; }
+};
+
+TEST_F(ObjectTest, HooksFollowTheFrameOrder) {
+    t.Create("a").AddBehaviour<Hooks>();
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a:create0", "a:activate", "a:first", "a:fixed",
+                                               "a:frame", "a:late"}));
+}
+
+TEST_F(ObjectTest, TemplateCreationHooksRunAfterTheWholeTreeIsBuiltWithItsFields) {
+    engine::Template tmpl{"pair", [](SceneObject& root) {
+                              root.AddBehaviour<Hooks>().value = 1;
+                              SceneObject& child =
+                                  root.GetWorld().CreateObject("child", &root.GetTransform());
+                              child.AddBehaviour<Hooks>().value = 2;
+                          }};
+    SceneObject& copy = engine::Copy(tmpl, nullptr, Vec3{3, 0, 4});
+    EXPECT_EQ(copy.GetTransform().Position(), (Vec3{3, 0, 4}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"pair:create1", "pair:activate", "child:create2",
+                                               "child:activate"}));
+}
+
+TEST_F(ObjectTest, InactiveObjectsGetNoHooksAndStartWhenActivated) {
+    SceneObject& a = t.Create("a");
+    a.SetActive(false);
+    a.AddBehaviour<Hooks>();
+    t.RunFixedSteps(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a:create0"}));
+    lines.clear();
+    a.SetActive(true);
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"a:activate", "a:first", "a:fixed", "a:frame", "a:late"}));
+}
+
+TEST_F(ObjectTest, DestroyedObjectAndChildrenReadAsNoneAtOnceAndRunNothingAgain) {
+    SceneObject& parent = t.Create("parent");
+    SceneObject& child = t.Create("child");
+    SceneObject& detached = t.Create("detached");
+    child.GetTransform().SetParent(&parent.GetTransform());
+    detached.GetTransform().SetParent(&parent.GetTransform());
+    Hooks& hooks = child.AddBehaviour<Hooks>();
+    hooks.StartRoutine(hooks.Forever());
+    Ref<Hooks> hooksRef{hooks};
+    Ref<SceneObject> parentRef{parent};
+    Ref<engine::Transform> childTransform{child.GetTransform()};
+    Ref<SceneObject> detachedRef{detached};
+    t.RunFrames(1);
+
+    detached.GetTransform().SetParent(nullptr);
+    engine::Destroy(parent);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(hooksRef);
+    EXPECT_FALSE(childTransform);
+    EXPECT_TRUE(detachedRef) << "a child detached before the destroy survives";
+
+    lines.clear();
+    t.RunFrames(3);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(t.world.ObjectCount(), 1u);
+    EXPECT_EQ(t.world.RoutineCount(), 0u);
+}
+
+class SelfDestroyer : public engine::Behaviour {
+  public:
+    bool after = false;
+    engine::Routine DestroyMyself() {
+        co_await engine::WaitNextFrame();
+        engine::Destroy(GetObject());
+        after = GetObject().Destroyed();  // memory stays until the end of the frame
+        co_await engine::WaitNextFrame();
+        engine::Fatal("a destroyed object's routine resumed");
+    }
+};
+
+TEST_F(ObjectTest, ARoutineCanDestroyItsOwnObjectAndEndsAtItsNextWait) {
+    SelfDestroyer& s = t.Create("s").AddBehaviour<SelfDestroyer>();
+    Ref<SelfDestroyer> ref{s};
+    s.StartRoutine(s.DestroyMyself());
+    t.RunFrames(3);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(t.world.ObjectCount(), 0u);
+}
+
+TEST(Transform, SetParentKeepsTheWorldPositionAndTranslateUsesOwnAxes) {
+    TestWorld t;
+    SceneObject& parent = t.Create("parent", Vec3{10, 0, 0});
+    parent.GetTransform().SetEulerAngles(Vec3{0, 90, 0});
+    SceneObject& child = t.Create("child", Vec3{12, 0, 0});
+    child.GetTransform().SetParent(&parent.GetTransform());
+    EXPECT_NEAR(child.GetTransform().Position().x, 12.0f, 1e-5f);
+    EXPECT_NEAR(child.GetTransform().LocalPosition().z, 2.0f, 1e-5f) << "heading 90 faces +x";
+
+    parent.GetTransform().Translate(Vec3{0, 0, 1});  // forward, which is +x now
+    EXPECT_NEAR(parent.GetTransform().Position().x, 11.0f, 1e-5f);
+    EXPECT_NEAR(child.GetTransform().Position().x, 13.0f, 1e-5f);
+
+    child.GetTransform().SetParent(nullptr);
+    EXPECT_NEAR(child.GetTransform().Position().x, 13.0f, 1e-5f);
+    EXPECT_NEAR(child.GetTransform().EulerAngles().y, 0.0f, 1e-3f) << "world rotation kept";
+}
+
+TEST(Transform, EulerAnglesRoundTripAndTurnZThenXThenY) {
+    for (Vec3 e : {Vec3{0, 90, 0}, Vec3{30, 45, 10}, Vec3{0, 270, 0}, Vec3{350, 10, 5}}) {
+        const Vec3 back = engine::ToEuler(engine::FromEuler(e));
+        EXPECT_NEAR(back.x, e.x, 1e-3f);
+        EXPECT_NEAR(back.y, e.y, 1e-3f);
+        EXPECT_NEAR(back.z, e.z, 1e-3f);
+    }
+    // x first would tip the forward axis differently: (90, 90, 0) must point forward to -y.
+    const Vec3 f = engine::FromEuler(Vec3{90, 90, 0}) * Vec3{0, 0, 1};
+    EXPECT_NEAR(f.y, -1.0f, 1e-5f);
+}
+
+TEST(FindAll, WalksTheSceneSkippingInactiveUnlessAsked) {
+    TestWorld t;
+    t.Create("a").AddBehaviour<Hooks>();
+    SceneObject& b = t.Create("b");
+    b.AddBehaviour<Hooks>();
+    b.SetActive(false);
+    EXPECT_EQ(engine::FindAll<Hooks>().size(), 1u);
+    EXPECT_EQ(engine::FindAll<Hooks>(true).size(), 2u);
+    EXPECT_EQ(engine::FindAll<engine::Behaviour>(true).size(), 2u);
+}
+
+}  // namespace

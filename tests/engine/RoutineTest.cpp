@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+
+using engine::Routine;
+using testing_support::TestWorld;
+
+namespace {
+
+// Records each step of its routines, so tests can see exactly when they resumed.
+class Stepper : public engine::Behaviour {
+  public:
+    std::vector<std::string> steps;
+    bool flag = false;
+
+    Routine Seconds(float s) {
+        steps.push_back("start");
+        co_await engine::WaitSeconds(s);
+        steps.push_back("after");
+    }
+    Routine Until() {
+        steps.push_back("start");
+        co_await engine::WaitUntil([this] {
+            steps.push_back("test");
+            return flag;
+        });
+        steps.push_back("after");
+    }
+    Routine Counting(std::string name) {
+        for (int i = 0;; ++i) {
+            steps.push_back(name + std::to_string(i));
+            co_await engine::WaitNextFrame();
+        }
+    }
+    Routine StopsAll() {
+        steps.push_back("stopper");
+        co_await engine::WaitNextFrame();
+        StopAllRoutines();
+        steps.push_back("stopper continues to its wait");
+        co_await engine::WaitNextFrame();
+        steps.push_back("never");
+    }
+    Routine Fixed() {
+        for (;;) {
+            co_await engine::WaitFixedStep();
+            steps.push_back("fixed");
+        }
+    }
+    Routine EndOfFrame() {
+        co_await engine::WaitEndOfFrame();
+        steps.push_back("end of frame " + std::to_string(engine::Time::FrameCount()));
+    }
+};
+
+struct RoutineTest : ::testing::Test {
+    TestWorld t;
+    Stepper& s = t.Create("stepper").AddBehaviour<Stepper>();
+};
+
+TEST_F(RoutineTest, FirstStepRunsInsideStartRoutine) {
+    s.StartRoutine(s.Seconds(1.0f));
+    EXPECT_EQ(s.steps, (std::vector<std::string>{"start"}));
+}
+
+TEST_F(RoutineTest, WaitSecondsUsesGameTimeAndStopsWhileTimeScaleIsZero) {
+    s.StartRoutine(s.Seconds(0.5f));
+    t.world.SetTimeScale(0.0f);
+    t.RunSeconds(2.0);
+    EXPECT_EQ(s.steps.size(), 1u);
+    EXPECT_EQ(t.world.FixedStepCount(), 0u) << "no fixed step may run at time scale 0";
+
+    t.world.SetTimeScale(1.0f);
+    t.RunSeconds(0.4);
+    EXPECT_EQ(s.steps.size(), 1u);
+    t.RunSeconds(0.15);
+    EXPECT_EQ(s.steps.back(), "after");
+}
+
+TEST_F(RoutineTest, ConditionIsFirstTestedOnTheNextFrameThenOncePerFrame) {
+    s.StartRoutine(s.Until());
+    EXPECT_EQ(s.steps, (std::vector<std::string>{"start"}));
+    t.RunFrames(1);
+    EXPECT_EQ(s.steps, (std::vector<std::string>{"start", "test"}));
+    t.RunFrames(2);
+    s.flag = true;
+    t.RunFrames(1);
+    EXPECT_EQ(s.steps,
+              (std::vector<std::string>{"start", "test", "test", "test", "test", "after"}));
+}
+
+TEST_F(RoutineTest, StopAllRoutinesFromInsideEndsThemAllWithoutAnotherStep) {
+    s.StartRoutine(s.Counting("a"));
+    s.StartRoutine(s.StopsAll());
+    t.RunFrames(1);  // a1, then the stopper stops everything
+    t.RunFrames(3);
+    EXPECT_EQ(s.steps,
+              (std::vector<std::string>{"a0", "stopper", "a1", "stopper continues to its wait"}));
+    EXPECT_EQ(t.world.RoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, DeactivatingTheObjectEndsItsRoutines) {
+    s.StartRoutine(s.Counting("a"));
+    t.RunFrames(1);
+    s.GetObject().SetActive(false);
+    s.GetObject().SetActive(true);
+    t.RunFrames(3);
+    EXPECT_EQ(s.steps, (std::vector<std::string>{"a0", "a1"}));
+}
+
+TEST_F(RoutineTest, DeactivatingAParentEndsTheChildsRoutines) {
+    engine::SceneObject& parent = t.Create("parent");
+    s.GetTransform().SetParent(&parent.GetTransform());
+    s.StartRoutine(s.Counting("a"));
+    parent.SetActive(false);
+    t.RunFrames(2);
+    EXPECT_EQ(s.steps, (std::vector<std::string>{"a0"}));
+}
+
+TEST_F(RoutineTest, StartRoutineOnAnInactiveObjectStartsNothingAndLogs) {
+    s.GetObject().SetActive(false);
+    s.StartRoutine(s.Counting("a"));
+    EXPECT_TRUE(s.steps.empty());
+    EXPECT_EQ(t.log.Count("StartRoutine"), 1u);
+}
+
+TEST_F(RoutineTest, FixedStepWaitsResumeOncePerFixedStep) {
+    s.StartRoutine(s.Fixed());
+    t.RunFixedSteps(3);
+    EXPECT_EQ(s.steps.size(), 3u);
+}
+
+TEST_F(RoutineTest, EndOfFrameResumesAtTheEndOfTheSameFrame) {
+    t.RunFrames(1);
+    s.StartRoutine(s.EndOfFrame());
+    t.RunFrames(1);
+    EXPECT_EQ(s.steps, (std::vector<std::string>{"end of frame 2"}));
+}
+
+class Caller : public engine::Behaviour {
+  public:
+    std::vector<double> calls;
+    void OnFirstFrame() override {
+        Invoke("Tick", 0.5f, [this] { calls.push_back(engine::Time::Seconds()); });
+        Invoke("Cancelled", 0.2f, [this] { calls.push_back(-1); });
+        CancelInvoke("Cancelled");
+    }
+};
+
+TEST(DelayedCall, RunsAfterItsDelayInGameTimeUnlessCancelledOrDestroyed) {
+    TestWorld t;
+    Caller& c = t.Create("caller").AddBehaviour<Caller>();
+    t.RunFrames(1);
+    EXPECT_TRUE(c.IsInvoking("Tick"));
+    EXPECT_FALSE(c.IsInvoking("Cancelled"));
+    t.RunSeconds(0.45);
+    EXPECT_TRUE(c.calls.empty());
+    t.RunSeconds(0.1);
+    ASSERT_EQ(c.calls.size(), 1u);
+    EXPECT_GE(c.calls[0], 0.5);
+
+    Caller& d = t.Create("doomed").AddBehaviour<Caller>();
+    t.RunFrames(1);
+    engine::Destroy(d.GetObject());
+    t.RunSeconds(1.0);  // d is released; its call must not run on freed memory (asan)
+    EXPECT_EQ(c.calls.size(), 1u);
+}
+
+}  // namespace

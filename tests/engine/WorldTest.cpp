@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "engine/ClassState.h"
+#include "support/TestWorld.h"
+
+using engine::Ref;
+using testing_support::TestWorld;
+
+namespace {
+
+TEST(Scenes, LoadTakesEffectAtTheNextFrameAndKeepsMarkedObjects) {
+    TestWorld t;
+    int builds = 0;
+    t.world.RegisterScene(1, [&](engine::World& w) {
+        ++builds;
+        w.CreateObject("scene object");
+    });
+    Ref<engine::SceneObject> kept{t.Create("kept")};
+    kept->KeepAcrossLoads();
+    Ref<engine::SceneObject> dropped{t.Create("dropped")};
+
+    engine::Scenes::Load(1);
+    EXPECT_EQ(builds, 0) << "code after the call still runs in the old scene";
+    EXPECT_TRUE(dropped);
+    t.RunFrames(1);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(engine::Scenes::Active(), 1);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(t.world.ObjectCount(), 2u);
+    EXPECT_NEAR(engine::Time::SecondsSinceSceneLoad(), 1.0 / 60.0, 1e-9);
+}
+
+int counter = 0;
+
+TEST(ClassState, ResetPutsClassLevelStateBack) {
+    engine::ClassState::Register("counter", [] { counter = 0; });
+    counter = 5;
+    engine::ClassState::ResetAll();
+    EXPECT_EQ(counter, 0);
+}
+
+TEST(Time, DeltaTimeIsClampedThenScaled) {
+    TestWorld t;
+    t.world.SetTimeScale(0.5f);
+    t.world.Step(0.5);
+    EXPECT_FLOAT_EQ(engine::Time::DeltaTime(), 0.05f);
+    EXPECT_EQ(t.world.FixedStepCount(), 2u);
+    EXPECT_NEAR(engine::Time::Seconds(), 0.05, 1e-6);
+}
+
+TEST(Random, ValueReachesBothEndsAndRangesFollowTheirRules) {
+    TestWorld t;
+    auto& r = t.Random();
+    r.Script({0.0f, 1.0f, 1.0f, 0.0f, 0.5f});
+    EXPECT_EQ(engine::Random::Value(), 0.0f);
+    EXPECT_EQ(engine::Random::Value(), 1.0f);
+    EXPECT_EQ(engine::Random::Range(0, 4), 3) << "a unit draw of 1 stays below b";
+    EXPECT_EQ(engine::Random::Range(2, 5), 2);
+    EXPECT_EQ(engine::Random::Range(7, 7), 7);
+    EXPECT_FLOAT_EQ(engine::Random::Range(2.0f, 4.0f), 3.0f);
+
+    EXPECT_EQ(engine::RandomSource::UnitFromDraw(0), 0.0f);
+    EXPECT_EQ(engine::RandomSource::UnitFromDraw(1u << 24), 1.0f);
+    for (int i = 0; i < 100'000; ++i) {
+        const float v = engine::Random::Value();
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 1.0f);
+    }
+    for (int i = 0; i < 1000; ++i) EXPECT_LE(glm::length(engine::Random::InsideUnitCircle()), 1.0f);
+}
+
+TEST(Random, SameSeedSameDraws) {
+    engine::RandomSource a{99}, b{99};
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+}
+
+}  // namespace
