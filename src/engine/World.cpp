@@ -303,8 +303,8 @@ void World::FindContacts() {
     std::sort(contacts_.begin(), contacts_.end());
 
     // Hooks may destroy or deactivate objects: test both sides before every call.
-    auto deliver = [this](Collider& self, Handle selfHandle, Collider& other, Handle otherHandle,
-                          bool enter) {
+    auto deliver = [](Collider& self, Handle selfHandle, Collider& other, Handle otherHandle,
+                      bool enter) {
         SceneObject& obj = self.GetObject();
         for (size_t k = 0; k < obj.behaviours_.size(); ++k) {
             if (!selfHandle.Alive() || !otherHandle.Alive()) return;
