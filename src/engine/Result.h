@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/Handle.h"
+
+namespace engine {
+
+// A value, or the reason there is none: for loading and parsing, where failure is an ordinary
+// outcome the caller reports rather than an exception.
+template <class T>
+class Result {
+  public:
+    static Result Success(T value) {
+        Result r;
+        r.value_.emplace(std::move(value));
+        return r;
+    }
+    static Result Failure(std::string error) {
+        Result r;
+        r.error_ = std::move(error);
+        return r;
+    }
+
+    explicit operator bool() const { return value_.has_value(); }
+    const T& Value() const& {
+        if (!value_) Fatal("read the value of a failed result");
+        return *value_;
+    }
+    T&& Value() && {
+        if (!value_) Fatal("read the value of a failed result");
+        return std::move(*value_);
+    }
+    const T* operator->() const { return &Value(); }
+    // Empty when there is a value.
+    const std::string& Error() const { return error_; }
+
+  private:
+    Result() = default;
+    std::optional<T> value_;
+    std::string error_;
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "engine/Log.h"
+#include "engine/SqlitePrefs.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+// Runs SQL on the file through a connection of its own, as another program would.
+std::string Sql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string out;
+    sqlite3_open(file.c_str(), &db);
+    char* error = nullptr;
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* o, int n, char** values, char**) {
+            for (int i = 0; i < n; ++i) *static_cast<std::string*>(o) += values[i] ? values[i] : "";
+            return 0;
+        },
+        &out, &error);
+    if (error) out = std::string{"error: "} + error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return out;
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    // Checks that what was at the file is intact where it was moved.
+    std::function<void(const fs::path& aside)> kept;
+};
+
+const BrokenCase kBroken[] = {
+    {"GarbageBytes",
+     [](const fs::path& f) {
+         std::ofstream{f, std::ios::binary} << std::string(5000, '\x7f');
+     },
+     [](const fs::path& a) { EXPECT_EQ(TempDir::Read(a), std::string(5000, '\x7f')); }},
+    // Another program's table may well be called prefs too.
+    {"ForeignSchema",
+     [](const fs::path& f) {
+         Sql(f,
+             "CREATE TABLE prefs (key TEXT, value TEXT, owner TEXT);"
+             "INSERT INTO prefs VALUES ('coins', 'many', 'someone')");
+     },
+     [](const fs::path& a) {
+         EXPECT_EQ(Sql(a, "SELECT * FROM prefs"), "coinsmanysomeone");
+         EXPECT_EQ(Sql(a, "PRAGMA journal_mode"), "delete");  // not even its journal touched
+     }},
+    {"DirectoryInTheWay",
+     [](const fs::path& f) {
+         fs::create_directory(f);
+         std::ofstream{f / "inside.txt"} << "x";
+     },
+     [](const fs::path& a) { EXPECT_EQ(TempDir::Read(a / "inside.txt"), "x"); }},
+};
+
+class BrokenPrefsFile : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenPrefsFile, IsMovedAsideAndAFreshStoreStarts) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    const fs::path aside = dir / "prefs.db.broken-1";
+    GetParam().make(file);
+
+    {
+        engine::Log::Capture log;
+        auto prefs = engine::OpenPrefsFile(file);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("error: preferences file " + file.string()));
+        EXPECT_TRUE(log.Contains(aside.string()));
+        EXPECT_FALSE(prefs->Has("coins"));
+        prefs->WriteInt("coins", 5);
+        EXPECT_EQ(prefs->ReadInt("coins"), 5);
+    }
+    GetParam().kept(aside);
+
+    engine::Log::Capture log;
+    auto reopened = engine::OpenPrefsFile(file);
+    EXPECT_EQ(reopened->ReadInt("coins"), 5);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SqlitePrefs, BrokenPrefsFile, testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
+TEST(SqlitePrefs, ABrokenFileNeverReplacesOneMovedAsideBefore) {
+    TempDir dir;
+    const fs::path file = dir.Write("prefs.db", "first garbage");
+    engine::Log::Capture log;
+    engine::OpenPrefsFile(file);
+    dir.Write("prefs.db", "second garbage");
+    engine::OpenPrefsFile(file);
+
+    EXPECT_EQ(TempDir::Read(dir / "prefs.db.broken-1"), "first garbage");
+    EXPECT_EQ(TempDir::Read(dir / "prefs.db.broken-2"), "second garbage");
+    EXPECT_TRUE(log.Contains((dir / "prefs.db.broken-2").string()));
+}
+
+TEST(SqlitePrefs, KeepsPreferencesInMemoryWhenNoFileCanBeMade) {
+    TempDir dir;
+    const fs::path file = dir.Write("not-a-folder", "x") / "prefs.db";
+    engine::Log::Capture log;
+    auto prefs = engine::OpenPrefsFile(file);
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(file.string()));
+    EXPECT_TRUE(log.Contains("in memory"));
+    prefs->WriteString("name", "Ana");
+    EXPECT_EQ(prefs->ReadString("name"), "Ana");
+    EXPECT_EQ(TempDir::Read(dir / "not-a-folder"), "x");
+}
+
+TEST(SqlitePrefs, AWriteTheFileRefusesIsLoggedAndStillReadBack) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    auto prefs = engine::OpenPrefsFile(file);
+
+    // Another run of the game holds the write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        engine::Log::Capture log;
+        prefs->WriteInt("coins", 9);
+        EXPECT_EQ(log.Count("error: preferences: could not save coins in"), 1u);
+        EXPECT_EQ(prefs->ReadInt("coins"), 9);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    engine::Log::Capture log;
+    prefs->WriteInt("gems", 2);
+    EXPECT_TRUE(log.Lines().empty());
+    prefs.reset();
+    EXPECT_EQ(engine::OpenPrefsFile(file)->ReadInt("gems"), 2);
+}
+
+TEST(SqlitePrefs, AKilledWriterLeavesAFileWithEveryFinishedWrite) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(acks[0]);
+        auto prefs = engine::OpenPrefsFile(file);
+        for (int i = 1;; ++i) {
+            prefs->WriteInt("counter", i);
+            prefs->WriteString("text", std::to_string(i));
+            if (write(acks[1], &i, sizeof i) != sizeof i) _exit(1);
+        }
+    }
+    close(acks[1]);
+    int last = 0;
+    for (int i = 0; i < 50 && read(acks[0], &last, sizeof last) == sizeof last;) ++i;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    for (int more = 0; read(acks[0], &more, sizeof more) == sizeof more;) last = more;
+    close(acks[0]);
+    ASSERT_GE(last, 50);
+
+    engine::Log::Capture log;
+    auto prefs = engine::OpenPrefsFile(file);
+    EXPECT_TRUE(log.Lines().empty());
+    const int counter = prefs->ReadInt("counter").value_or(0);
+    EXPECT_GE(counter, last);
+    EXPECT_LE(counter, last + 1);
+    const int text = std::stoi(prefs->ReadString("text").value_or("0"));
+    EXPECT_TRUE(text == counter || text == counter - 1) << text << " with counter " << counter;
+    EXPECT_EQ(Sql(file, "PRAGMA integrity_check"), "ok");
+}
+
+}  // namespace
