@@ -13,16 +13,8 @@ namespace engine {
 template <class T>
 class Result {
   public:
-    static Result Success(T value) {
-        Result r;
-        r.value_.emplace(std::move(value));
-        return r;
-    }
-    static Result Failure(std::string error) {
-        Result r;
-        r.error_ = std::move(error);
-        return r;
-    }
+    static Result Success(T value) { return Result{std::move(value), {}}; }
+    static Result Failure(std::string error) { return Result{std::nullopt, std::move(error)}; }
 
     explicit operator bool() const { return value_.has_value(); }
     const T& Value() const& {
@@ -38,7 +30,8 @@ class Result {
     const std::string& Error() const { return error_; }
 
   private:
-    Result() = default;
+    Result(std::optional<T> value, std::string error)
+        : value_(std::move(value)), error_(std::move(error)) {}
     std::optional<T> value_;
     std::string error_;
 };
