@@ -228,6 +228,7 @@ void World::Step(double frameSeconds) {
     for (auto& n : notes) n();
 
     ++frameCount_;
+    if (frameSeconds > 0.0) realTime_ += frameSeconds;
     deltaTime_ = static_cast<float>(std::min(std::max(frameSeconds, 0.0), 0.1) * timeScale_);
     time_ += deltaTime_;
     accumulator_ += deltaTime_;

@@ -79,6 +79,8 @@ class World {
     // --- time
     double Seconds() const { return time_; }
     double SecondsSinceSceneLoad() const { return time_ - sceneLoadTime_; }
+    // Real time: the sum of the frame lengths given to Step, unscaled and unclamped.
+    double RealSeconds() const { return realTime_; }
     float DeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float FixedDeltaTime() const { return fixedDeltaTime_; }
     void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s; }
@@ -188,6 +190,7 @@ class World {
     std::vector<std::pair<uint32_t, uint32_t>> pairs_;
 
     double time_ = 0.0;
+    double realTime_ = 0.0;
     double sceneLoadTime_ = 0.0;
     double accumulator_ = 0.0;
     float deltaTime_ = 0.0f;
@@ -245,6 +248,7 @@ struct Templates {
 struct Time {
     static double Seconds() { return World::Current().Seconds(); }
     static double SecondsSinceSceneLoad() { return World::Current().SecondsSinceSceneLoad(); }
+    static double RealSeconds() { return World::Current().RealSeconds(); }
     static float DeltaTime() { return World::Current().DeltaTime(); }
     static float FixedDeltaTime() { return World::Current().FixedDeltaTime(); }
     static float TimeScale() { return World::Current().TimeScale(); }
