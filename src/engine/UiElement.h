@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+#include "engine/Rect.h"
+#include "engine/UiRect.h"
+
+namespace engine {
+
+class Canvas;
+
+// Base of the UI elements: behaviours on objects under a canvas. The front end draws them
+// from their state and turns pointer input into calls on them.
+class UiElement : public Behaviour {
+  public:
+    // The object's rectangle, added when the object has none yet.
+    UiRect& GetRect();
+    Rect ResolvedRect() const { return UiRect::ResolvedFor(GetObject()); }
+    Canvas* GetCanvas() const { return UiRect::CanvasOf(GetObject()); }
+    // A front-end screen point (pixels, origin top left) in this element's canvas units.
+    Vec2 ScreenToCanvas(Vec2 screenPoint) const;
+};
+
+// An element the player can operate.
+class Selectable : public UiElement {
+  public:
+    bool interactable = true;
+    // Whether player input reaches it now.
+    bool Accepts() const { return interactable && IsActiveAndEnabled(); }
+};
+
+}  // namespace engine
