@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/EventList.h"
-#include "engine/UiElement.h"
+#include "engine/Selectable.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
-#include "engine/UiElement.h"
+#include "engine/Selectable.h"
 
 namespace engine {
 

@@ -20,13 +20,4 @@ class UiElement : public Behaviour {
     // A front-end screen point (pixels, origin top left) in this element's canvas units.
     Vec2 ScreenToCanvas(Vec2 screenPoint) const;
 };
-
-// An element the player can operate.
-class Selectable : public UiElement {
-  public:
-    bool interactable = true;
-    // Whether player input reaches it now.
-    bool Accepts() const { return interactable && IsActiveAndEnabled(); }
-};
-
 }  // namespace engine
