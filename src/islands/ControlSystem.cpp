@@ -1,0 +1,155 @@
+#include "islands/ControlSystem.h"
+
+#include <cmath>
+
+#include "engine/Gizmos.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "levels/LevelManager.h"
+#include "world/GenericIsland.h"
+#include "world/Node.h"
+#include "world/Unit.h"
+
+namespace Varn::IslandsNamespace {
+
+using engine::Vec3;
+
+void ControlSystem::OnCreate() {
+    SystemTransform = &GetTransform();
+}
+
+void ControlSystem::OnFirstFrame() {
+    // A colour given before this set-up (an enemy's steering may run first) is kept.
+    if (!IslandSkin()) SetIslandSkin(LevelManager::GetDefaultSkin());
+    for (auto& tile : Islands)
+        if (tile) tile->islandSystem = this;
+    offsetSize = 3;
+    StartRoutine(RandomUnitsMove());
+}
+
+void ControlSystem::OnFixedStep() {
+    if (Lock) return;
+    const Vec3 direction = engine::Normalized(Axis());
+    SystemTransform->Translate(direction * engine::Time::FixedDeltaTime() * MoveSpeed);
+
+    if (moveSounder && !moveSounds.empty()) {
+        if (engine::SqrMagnitude(Axis()) > 0.01f && !moveSounder->IsPlaying()) {
+            const int pick = engine::Random::Range(0, static_cast<int>(moveSounds.size()));
+            moveSounder->PlayOneShot(moveSounds[static_cast<size_t>(pick)]);
+        }
+    }
+}
+
+void ControlSystem::AddIslandTile(GenericIsland* island) {
+    if (!island) return;
+    Islands.emplace_back(island);
+    island->GetTransform().SetParent(SystemTransform.Get(), true);
+    island->islandSystem = this;
+    const Vec3 position = island->IslandPosition();
+    for (size_t i = 0; i < Islands.size(); ++i) {
+        GenericIsland* t = Islands[i].Get();
+        if (!t || t == island) continue;
+        if (engine::SqrMagnitude(t->IslandPosition() - position) > 4.1f) continue;
+        if (auto* side = t->GetClosestSide(position)) side->ConnectIsland(island);
+        if (auto* side = island->GetClosestSide(t->IslandPosition())) side->ConnectIsland(t);
+    }
+    island->Paint(IslandSkin());
+    OnIslandConnect(*island);
+}
+
+void ControlSystem::AddUnit(Unit& unit) {
+    unit.GetTransform().SetParent(SystemTransform.Get(), true);
+    unit.DisableCollider();
+    Units.emplace_back(&unit);
+    OnUnitConnect(unit);
+}
+
+void ControlSystem::PaintSystem() {
+    for (auto& tile : Islands)
+        if (tile) tile->Paint(IslandSkin());
+    const engine::Material* unitSkin = LevelManager::GetColorUnit(IslandSkinID());
+    for (auto& unit : Units)
+        if (unit) unit->Paint(unitSkin);
+}
+
+void ControlSystem::OnIslandConnect(GenericIsland&) {}
+void ControlSystem::OnUnitConnect(Unit&) {}
+
+void ControlSystem::FreeTile(GenericIsland& tile) {
+    tile.GetTransform().SetParent(nullptr, true);
+    tile.GetObject().SetTag("NeutralIsland");
+    tile.DisconnectAll();
+    tile.Paint(LevelManager::GetDefaultSkin());
+}
+
+void ControlSystem::DestroyGroupObject() {
+    if (Alive()) engine::Destroy(GetObject());
+}
+
+void ControlSystem::DisableIsland(Vec3) {
+    IsConnecting = true;
+    OnDisableIsland.Invoke();
+    for (auto& tile : Islands)
+        if (tile) FreeTile(*tile);
+    Islands.clear();
+    DestroyGroupObject();
+}
+
+// ------------------------------------------------------------ placement on the outer ring
+
+void ControlSystem::CreateOffsetZone(int size) {
+    if (size < 1) return;
+    const float h = static_cast<float>(size) * 0.5f;
+    const int f = static_cast<int>(std::floor(h));
+    for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < size; ++j) {
+            if (j == i + f || j == i - f || i + j == f || i + j == size + f - 1) {
+                OuterSides.push_back(Vec3{2.0f * std::ceil(static_cast<float>(i) - h), 0.0f,
+                                          2.0f * std::ceil(static_cast<float>(j) - h)});
+            }
+        }
+    }
+}
+
+void ControlSystem::PutIslandNearTo(GenericIsland* island) {
+    if (IsConnecting || !island) return;
+    if (Islands.empty() || !Islands[0] || OuterSides.empty()) {
+        engine::Log::Write("PutIslandNearTo: " + GetObject().Name() +
+                           " has no tile or no free offset to place a tile at");
+        return;
+    }
+    IsConnecting = true;
+    island->GetObject().SetTag(Islands[0]->GetObject().Tag());
+
+    const Vec3 origin = SystemTransform->Position();
+    const Vec3 tilePosition = island->IslandPosition();
+    size_t best = 0;
+    float bestDistance = engine::SqrMagnitude(origin + OuterSides[0] - tilePosition);
+    for (size_t i = 1; i < OuterSides.size(); ++i) {
+        const float d = engine::SqrMagnitude(origin + OuterSides[i] - tilePosition);
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    auto* body = island->GetBehaviour<engine::Body>();
+    if (body) body->SetVelocity(Vec3{0.0f});
+    island->IslandTransform->SetPosition(origin + OuterSides[best]);
+    OuterSides.erase(OuterSides.begin() + static_cast<std::ptrdiff_t>(best));
+    if (OuterSides.empty()) {
+        offsetSize += 2;
+        CreateOffsetZone(offsetSize);
+    }
+    if (auto node = island->MyNode()) node->SetObject(nullptr);
+    AddIslandTile(island);
+    if (body) body->SetVelocity(Vec3{0.0f});
+    IsConnecting = false;
+}
+
+void ControlSystem::OnDrawGizmos(engine::Gizmos& gizmos) {
+    gizmos.color = engine::Gizmos::Color{1, 0, 0, 1};
+    const Vec3 origin = SystemTransform ? SystemTransform->Position() : GetTransform().Position();
+    for (const Vec3& offset : OuterSides) gizmos.DrawWireCube(origin + offset, Vec3{1.7f});
+}
+
+}  // namespace Varn::IslandsNamespace

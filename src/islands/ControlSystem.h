@@ -1,0 +1,94 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/AudioSource.h"
+#include "engine/Behaviour.h"
+#include "engine/EventList.h"
+#include "engine/Material.h"
+#include "engine/Math.h"
+
+namespace Varn::UnitNamespace {
+class Unit;
+}
+
+namespace Varn::IslandsNamespace {
+
+class GenericIsland;
+using UnitNamespace::Unit;
+
+// Base of every island group: its tiles and units move together, join new tiles to their
+// neighbours and wear the group's colour.
+class ControlSystem : public engine::Behaviour {
+  public:
+    static constexpr float MoveSpeed = 5.0f;
+
+    engine::Ref<engine::Transform> SystemTransform;
+    engine::Ref<engine::AudioSource> moveSounder;
+    std::vector<const engine::SoundClip*> moveSounds;
+    std::vector<engine::Ref<GenericIsland>> Islands;
+    std::vector<engine::Ref<Unit>> Units;
+    bool Lock = false;
+    bool IsConnecting = false;
+    int offsetSize = 0;
+    int battleCounter = 0;
+    int taskCounter = 0;
+    engine::Callback<> OnEndBattle;
+    engine::Callback<> OnStartBattle;
+    engine::EventList<> OnDisableIsland;
+    std::vector<engine::Vec3> OuterSides;
+    engine::Ref<engine::Transform> IconPlacer;
+
+    float Speed() const { return speed_; }
+    int Size() const { return size_; }
+    bool Ready() const { return battleCounter >= taskCounter; }
+
+    // Overridable, in this order.
+    virtual int Influence() const { return influence_; }
+    virtual void SetInfluence(int value) { influence_ = value; }
+    virtual engine::Vec3 Axis() { return engine::Vec3{0.0f}; }
+    virtual const engine::Material* IslandSkin() const { return islandSkin; }
+    virtual void SetIslandSkin(const engine::Material* skin) { islandSkin = skin; }
+    virtual int IslandSkinID() const { return islandSkinID_; }
+    virtual void SetIslandSkinID(int id) { islandSkinID_ = id; }
+    virtual void OnIslandConnect(GenericIsland& island);
+    virtual void OnUnitConnect(Unit& unit);
+    virtual void DisableIsland(engine::Vec3 position);
+    void OnFirstFrame() override;
+    virtual void StartBattle(engine::Ref<ControlSystem> targetIsland, engine::Vec3 contactPoint);
+    void OnDrawGizmos(engine::Gizmos& gizmos) override;
+
+    // Battles and unit moves.
+    engine::Routine BattleProcess(engine::Ref<ControlSystem> targetIsland);
+    void Action(engine::Ref<Unit> unit, engine::Ref<ControlSystem> targetIsland);
+    void SetUnitNearTo(engine::Vec3 contactPoint);
+    void PutUnitToRandomTiles();
+    void PutAllUnitsToRandomTiles();
+    engine::Routine RandomUnitsMove();
+
+    void AddIslandTile(GenericIsland* island);
+    void AddUnit(Unit& unit);
+    void PaintSystem();
+    void PutIslandNearTo(GenericIsland* island);
+
+    void OnCreate() override;
+    void OnFixedStep() override;
+
+  protected:
+    void SetSpeed(float v) { speed_ = v; }
+    void SetSize(int v) { size_ = v; }
+    void CreateOffsetZone(int size);
+    // Detaches a tile from the group and leaves it free on the water.
+    static void FreeTile(GenericIsland& tile);
+    void DestroyGroupObject();
+
+    const engine::Material* islandSkin = nullptr;
+
+  private:
+    float speed_ = 0.0f;
+    int size_ = 0;
+    int influence_ = 0;
+    int islandSkinID_ = 0;
+};
+
+}  // namespace Varn::IslandsNamespace

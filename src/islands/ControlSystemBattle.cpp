@@ -1,0 +1,135 @@
+// The battle and unit-move operations of ControlSystem.
+#include <limits>
+
+#include "engine/World.h"
+#include "islands/ControlSystem.h"
+#include "islands/GenericAI.h"
+#include "world/Unit.h"
+#include "world/UnitsIsland.h"
+
+namespace Varn::IslandsNamespace {
+
+using engine::Vec3;
+
+namespace {
+// The neighbours of a unit's tile that could seat one more unit.
+std::vector<UnitsIsland*> FreeNeighbours(UnitsIsland& tile) {
+    std::vector<UnitsIsland*> out;
+    for (GenericIsland* n : tile.GetConnectedIslands())
+        if (auto* u = dynamic_cast<UnitsIsland*>(n); u && u->GetEmptyUnitContainerCount() > 0)
+            out.push_back(u);
+    return out;
+}
+
+void SendTo(Unit& unit, UnitsIsland& tile, engine::Callback<> onArrival) {
+    UnitNamespace::UnitContainer* slot = tile.GetRandomEmptyUnitContainer();
+    const Vec3 target = tile.GetTransform().LocalPosition() + slot->ConnectUnit(&unit);
+    unit.MoveUnit(target, &tile, std::move(onArrival));
+}
+}  // namespace
+
+void ControlSystem::StartBattle(engine::Ref<ControlSystem> targetIsland, Vec3 contactPoint) {
+    if (!AI::GenericAI::Move || Lock || !targetIsland) return;
+    if (!targetIsland->Units.empty()) {
+        SetUnitNearTo(contactPoint);
+        StartRoutine(BattleProcess(targetIsland));
+    } else {
+        targetIsland->DisableIsland(SystemTransform->Position());
+    }
+}
+
+engine::Routine ControlSystem::BattleProcess(engine::Ref<ControlSystem> targetIsland) {
+    Lock = true;
+    co_await engine::WaitUntil(
+        [this, targetIsland] { return Ready() && (!targetIsland || targetIsland->Ready()); });
+    co_await engine::WaitSeconds(1.0f);
+    OnStartBattle();
+    for (size_t i = 0; i < Units.size(); ++i) Action(Units[i], targetIsland);
+
+    // Volleys: the target list is the target's own unit list, read through its handle, so
+    // deaths and joins show at once and nothing is read once the target is gone.
+    while (targetIsland && !targetIsland->Units.empty()) {
+        std::vector<engine::Ref<Unit>>& targets = targetIsland->Units;
+        for (size_t i = targets.size(); i-- > 0;) {
+            if (i >= targets.size()) continue;
+            const float power =
+                static_cast<float>(Units.size()) * 0.1f / static_cast<float>(targets.size());
+            engine::Ref<Unit> target = targets[i];
+            if (target) target->Hit(power);
+            if (!target || target->CurrentHealth() <= 0.0f) {
+                if (target) target->GetObject().SetActive(false);
+                targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        co_await engine::WaitSeconds(0.1f);
+    }
+    OnEndBattle();
+    Lock = false;
+    PutAllUnitsToRandomTiles();
+    if (targetIsland) targetIsland->DisableIsland(SystemTransform->Position());
+}
+
+void ControlSystem::Action(engine::Ref<Unit> unit, engine::Ref<ControlSystem> targetIsland) {
+    if (!unit || !targetIsland) return;
+    // Only living targets: a shot at a dead one would end at once and pick again.
+    std::vector<engine::Ref<Unit>> living;
+    for (auto& t : targetIsland->Units)
+        if (t && t->CurrentHealth() > 0.0f) living.push_back(t);
+    if (living.empty()) return;
+    engine::Ref<Unit> target =
+        living[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(living.size())))];
+    engine::Ref<ControlSystem> self{this};
+    unit->StartRoutine(
+        unit->Damage(target, 0.7f, engine::Callback<>{self, [self, unit, targetIsland] {
+                                                          self->Action(unit, targetIsland);
+                                                      }}));
+}
+
+void ControlSystem::SetUnitNearTo(Vec3 contactPoint) {
+    engine::Ref<ControlSystem> self{this};
+    for (size_t i = 0; i < Units.size(); ++i) {
+        engine::Ref<Unit> unit = Units[i];
+        if (!unit || !unit->CurrentIsland) continue;
+        const std::vector<UnitsIsland*> candidates = FreeNeighbours(*unit->CurrentIsland);
+        if (candidates.empty()) continue;
+        UnitsIsland* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (UnitsIsland* c : candidates) {
+            const float d = engine::SqrMagnitude(c->IslandPosition() - contactPoint);
+            if (d < bestDistance) {
+                best = c;
+                bestDistance = d;
+            }
+        }
+        unit->StopAllRoutines();
+        unit->Stop();
+        SendTo(*unit, *best, engine::Callback<>{self, [self] { ++self->battleCounter; }});
+    }
+}
+
+void ControlSystem::PutUnitToRandomTiles() {
+    if (Lock || Units.empty()) return;
+    engine::Ref<Unit> unit =
+        Units[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Units.size())))];
+    if (!unit || !unit->CurrentIsland || unit->isMoving()) return;
+    const std::vector<UnitsIsland*> candidates = FreeNeighbours(*unit->CurrentIsland);
+    if (candidates.empty()) return;
+    UnitsIsland* pick = candidates[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    SendTo(*unit, *pick, {});
+}
+
+void ControlSystem::PutAllUnitsToRandomTiles() {
+    for (size_t i = 0; i < Units.size(); ++i) PutUnitToRandomTiles();
+}
+
+engine::Routine ControlSystem::RandomUnitsMove() {
+    co_await engine::WaitSeconds(3.0f);
+    for (;;) {
+        PutUnitToRandomTiles();
+        PutUnitToRandomTiles();
+        co_await engine::WaitSeconds(3.0f);
+    }
+}
+
+}  // namespace Varn::IslandsNamespace

@@ -1,0 +1,88 @@
+#include "islands/IslandSystem.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Random.h"
+#include "levels/LevelManager.h"
+#include "world/GenericIsland.h"
+#include "world/Unit.h"
+
+namespace Varn::IslandsNamespace {
+
+using engine::Vec3;
+
+bool IslandSystem::IsOutsideArea(const Vec3& p) const {
+    const float s = gameAreaSize;
+    return p.x > s - 2.0f || p.x < -s || p.z > s - 2.0f || p.z < -s;
+}
+
+int IslandSystem::Influence() const {
+    float sum = 0.0f;
+    for (const auto& unit : Units)
+        if (unit) sum += unit->CurrentHealth();
+    return static_cast<int>(std::nearbyint(sum));  // halfway goes to the even neighbour
+}
+
+void IslandSystem::SetInfluence(int) {
+    UpdateScoreText();
+}
+
+Vec3 IslandSystem::Axis() {
+    const Vec3 p = SystemTransform->Position();
+    if (IsOutsideArea(p)) return -0.5f * engine::Normalized(p);
+    return inputAxis_;
+}
+
+void IslandSystem::OnIslandConnect(GenericIsland& island) {
+    ControlSystem::OnIslandConnect(island);
+    SetSize(Size() + 1);
+    const Vec3 local = island.GetTransform().LocalPosition();
+    if (local.x > xmax) {
+        xmax = local.x;
+    } else if (local.x < xmin) {
+        xmin = local.x;
+    }
+    if (local.z > ymax) {
+        ymax = local.z;
+    } else if (local.z < ymin) {
+        ymin = local.z;
+    }
+    if (TextTransf) {
+        TextTransf->SetLocalPosition(Vec3{0.0f, 0.0f, ymax});
+        TextTransf->SetLocalScale(Vec3{1.0f} * (1.0f + (xmax - xmin) * 0.075f));
+    }
+}
+
+void IslandSystem::OnUnitConnect(Unit& unit) {
+    ControlSystem::OnUnitConnect(unit);
+    UpdateScoreText();
+}
+
+void IslandSystem::OnFirstFrame() {
+    ControlSystem::OnFirstFrame();
+    UpdateNameText();
+    UpdateScoreText();
+    Invoke("GetAreaSize", 0.5f, [this] { GetAreaSize(); });
+}
+
+void IslandSystem::UpdateScoreText() {
+    if (ScoreText) ScoreText->text = std::to_string(Influence());
+}
+
+void IslandSystem::UpdateNameText() {
+    if (!NameText) return;
+    const long number = std::lround(engine::Random::Value() * 1000.0f);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03ld", number);
+    NameText->text = std::string{" "} + digits;
+}
+
+void IslandSystem::GetAreaSize() {
+    gameAreaSize = LevelManager::Size();
+    engine::Ref<IslandSystem> self{this};
+    LevelManager::OnGameAreaSizeChanged().Add(
+        self, [self](int size) { self->gameAreaSize = static_cast<float>(size); });
+}
+
+}  // namespace Varn::IslandsNamespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/TextLabel3D.h"
+#include "islands/ControlSystem.h"
+
+namespace Varn::IslandsNamespace {
+
+// A group that stays inside the play area, steers by an input axis and shows its labels.
+class IslandSystem : public ControlSystem {
+  public:
+    engine::Ref<engine::TextLabel3D> NameText;
+    engine::Ref<engine::TextLabel3D> ScoreText;
+    engine::Ref<engine::Transform> TextTransf;
+    float xmin = 0.0f, xmax = 0.0f;
+    float ymin = 0.0f, ymax = 0.0f;
+    float gameAreaSize = 0.0f;
+
+    engine::Vec3 InputAxis() const { return inputAxis_; }
+    void SetInputAxis(const engine::Vec3& axis) { inputAxis_ = axis; }
+    float AreaSize() const { return gameAreaSize; }
+    // The play area is not symmetric: from -S to S - 2 on both axes.
+    bool IsOutsideArea(const engine::Vec3& p) const;
+
+    int Influence() const override;
+    void SetInfluence(int value) override;
+    engine::Vec3 Axis() override;
+    void OnIslandConnect(GenericIsland& island) override;
+    void OnUnitConnect(Unit& unit) override;
+    void OnFirstFrame() override;
+
+    void UpdateScoreText();
+    void UpdateNameText();
+
+  private:
+    void GetAreaSize();
+    engine::Vec3 inputAxis_{0.0f};
+};
+
+}  // namespace Varn::IslandsNamespace

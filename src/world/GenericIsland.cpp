@@ -1,0 +1,191 @@
+#include "world/GenericIsland.h"
+
+#include <limits>
+
+#include "engine/World.h"
+#include "islands/ControlSystem.h"
+#include "islands/FreeInputIslandSystem.h"
+#include "islands/PlayerIslands.h"
+#include "levels/LevelManager.h"
+#include "world/ExtendetCollectable.h"
+#include "world/IslandConsts.h"
+#include "world/Node.h"
+
+namespace Varn::IslandsNamespace {
+
+using engine::Vec3;
+
+engine::Vec3 GenericIsland::CollectorPosition() const {
+    if (closestSide) return IslandPosition() + closestSide->Side * IslandConsts::TileDSize;
+    return IslandPosition();
+}
+
+Vec3 GenericIsland::CollectablePosition() const {
+    return IslandTransform->LocalPosition();
+}
+void GenericIsland::SetPosition(const Vec3& p) {
+    IslandTransform->SetLocalPosition(p);
+}
+Vec3 GenericIsland::Scale() const {
+    return IslandTransform->LocalScale();
+}
+void GenericIsland::SetScale(const Vec3& s) {
+    IslandTransform->SetLocalScale(s);
+}
+
+Vec3 GenericIsland::IslandPosition() const {
+    return IslandTransform->Position();
+}
+
+Utility::ConnectingSides* GenericIsland::GetClosestSide(const Vec3& position) {
+    Utility::ConnectingSides* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    const Vec3 centre = IslandPosition();
+    for (auto& side : SideTiles) {
+        if (!side.isEmpty()) continue;
+        const float d = engine::SqrMagnitude(centre + side.Side - position);
+        if (d < bestDistance) {
+            best = &side;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+std::vector<GenericIsland*> GenericIsland::GetConnectedIslands() const {
+    std::vector<GenericIsland*> out;
+    for (const auto& side : SideTiles)
+        if (side.connectedIsland) out.push_back(side.connectedIsland.Get());
+    return out;
+}
+
+void GenericIsland::Disconnect(const GenericIsland* tile) {
+    for (auto& side : SideTiles)
+        if (side.connectedIsland.RawPointer() == tile && side.connectedIsland)
+            side.ConnectIsland(nullptr);
+}
+
+void GenericIsland::DisconnectAll() {
+    // A side whose neighbour was destroyed earlier is open too, and shows its board again.
+    for (auto& side : SideTiles)
+        if (side.connectedIsland.RawPointer() != nullptr) side.ConnectIsland(nullptr);
+}
+
+void GenericIsland::Paint(const engine::Material* mat) {
+    for (auto& renderer : Materials)
+        if (renderer) renderer->material = mat;
+}
+
+void GenericIsland::OnTakeBy(Generic::ICollector& collector,
+                             Generic::ConnectCallback actionOnConnect) {
+    engine::Ref<GenericIsland> self{this};
+    Generic::ConnectCallback lost{self, [self](Generic::ICollectable&) {
+                                      // The claiming tile is gone: this tile stays free.
+                                      self->GetObject().SetTag("NeutralIsland");
+                                  }};
+    StartRoutine(Generic::ExtendetCollectable::ConnectToCollector(
+        engine::Ref<Generic::ICollectable>{this}, engine::Ref<Generic::ICollector>{&collector},
+        std::move(actionOnConnect), std::move(lost)));
+}
+
+void GenericIsland::OnUnitTake(engine::Collider&) {}
+void GenericIsland::OnUnitConnectToThis(Unit&) {}
+void GenericIsland::OnIslandConnectToThis(GenericIsland&) {}
+
+void GenericIsland::OnIslandTake(engine::Collider& other) {
+    engine::SceneObject& target = other.GetObject();
+    target.SetTag(GetObject().Tag());
+    isConnectig_ = true;
+    auto* collectable = target.GetBehaviour<Generic::ICollectable>();
+    if (!collectable) {
+        EndClaim();
+        return;
+    }
+    claimed_ = dynamic_cast<engine::Behaviour*>(collectable);
+    engine::Ref<GenericIsland> self{this};
+    collectable->OnTakeBy(*this, Generic::ConnectCallback{self, [self](Generic::ICollectable& c) {
+                                                              self->OnClaimedArrived(c);
+                                                          }});
+}
+
+void GenericIsland::OnClaimedArrived(Generic::ICollectable& claimed) {
+    auto* tile = dynamic_cast<GenericIsland*>(&claimed);
+    if (!tile) {
+        EndClaim();
+        return;
+    }
+    if (auto node = tile->MyNode()) node->SetObject(nullptr);
+    if (islandSystem) {
+        islandSystem->AddIslandTile(tile);
+    } else {
+        // Our group broke up while the tile was on its way: it stays a free tile.
+        tile->GetObject().SetTag("NeutralIsland");
+    }
+    closestSide = nullptr;
+    if (auto* body = tile->GetBehaviour<engine::Body>()) body->SetVelocity(Vec3{0.0f});
+    if (islandSystem) OnIslandConnectToThis(*tile);
+    EndClaim();
+}
+
+void GenericIsland::EndClaim() {
+    closestSide = nullptr;
+    isConnectig_ = false;
+    claimed_.Reset();
+}
+
+void GenericIsland::HandleContact(engine::Collider& other) {
+    if (isMoving_ || isConnectig_) return;
+    engine::SceneObject& otherObject = other.GetObject();
+    const std::string& otherTag = otherObject.Tag();
+    const std::string& ownTag = GetObject().Tag();
+
+    if (otherTag == "NeutralIsland") {
+        if (ownTag == "NeutralIsland" || !islandSystem) return;
+        ControlSystem* group = islandSystem.Get();
+        if (!dynamic_cast<PlayerIslands*>(group) &&
+            !dynamic_cast<Utility::FreeInputIslandSystem*>(group))
+            return;
+        closestSide = GetClosestSide(otherObject.GetTransform().Position());
+        if (!closestSide) return;
+        otherObject.SetTag(ownTag);
+        OnIslandTake(other);
+    } else if (otherTag == "NeutralUnit") {
+        OnUnitTake(other);
+    } else if ((otherTag == "EnemyIsland" && ownTag == "FriendIsland") ||
+               (otherTag == "FriendIsland" && ownTag == "EnemyIsland")) {
+        if (!islandSystem) return;
+        auto* otherTile = otherObject.GetBehaviour<GenericIsland>();
+        engine::Ref<ControlSystem> target =
+            otherTile ? otherTile->islandSystem : engine::Ref<ControlSystem>{};
+        islandSystem->StartBattle(target, other.GetBounds().ClosestPoint(IslandPosition()));
+    }
+}
+
+void GenericIsland::OnFixedStep() {
+    if (isConnectig_ && claimed_.RawPointer() != nullptr) {
+        auto* c = claimed_ ? dynamic_cast<Generic::ICollectable*>(claimed_.Get()) : nullptr;
+        if (!c || !c->isMoving()) EndClaim();
+    }
+    if (!islandSystem) PullBackIntoArea();
+}
+
+void GenericIsland::PullBackIntoArea() {
+    const Vec3 p = IslandTransform->Position();
+    const float s = gameAreaSize;
+    if (p.x > s - 2.0f || p.x < -s || p.z > s - 2.0f || p.z < -s)
+        IslandTransform->SetPosition(p - engine::Normalized(p) * 0.1f);
+}
+
+void GenericIsland::OnFirstFrame() {
+    gameAreaSize = LevelManager::Size();
+    engine::Ref<GenericIsland> self{this};
+    LevelManager::OnGameAreaSizeChanged().Add(
+        self, [self](int size) { self->gameAreaSize = static_cast<float>(size); });
+}
+
+void GenericIsland::OnDeactivate() {
+    // A hidden tile's collect motion has ended with it.
+    isMoving_ = false;
+}
+
+}  // namespace Varn::IslandsNamespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "world/UnitsIsland.h"
+
+namespace Varn::IslandsNamespace {
+
+// A tile whose sail turns towards the group's direction of travel.
+class SailIsland : public UnitsIsland {
+  public:
+    engine::Ref<engine::Transform> RotatorTF;
+    float look = 0.0f;  // heading in degrees: 0 faces +z, 90 faces +x
+
+    void OnFixedStep() override;
+};
+
+}  // namespace Varn::IslandsNamespace

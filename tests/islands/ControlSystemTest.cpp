@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/AudioSource.h"
+#include "engine/SoundClip.h"
+#include "islands/FreeInputIslandSystem.h"
+#include "support/IslandScene.h"
+#include "world/Unit.h"
+
+using engine::Vec3;
+using testing_support::IslandScene;
+using testing_support::TestWorld;
+using Varn::IslandsNamespace::ControlSystem;
+using Varn::IslandsNamespace::GenericIsland;
+using Varn::IslandsNamespace::LevelManager;
+
+namespace {
+
+// A group whose direction the test sets directly.
+class SteeredGroup : public ControlSystem {
+  public:
+    Vec3 axis{0.0f};
+    Vec3 Axis() override { return axis; }
+};
+
+struct ControlSystemTest : ::testing::Test {
+    TestWorld t;
+    IslandScene scene{t};
+};
+
+struct MoveCase {
+    Vec3 axis;
+    bool locked;
+    float distance;  // after 10 fixed steps
+    bool sound;
+};
+
+TEST_F(ControlSystemTest,
+       MovesAtFiveUnitsPerSecondWhateverTheAxisLengthAndPlaysSoundAboveThreshold) {
+    const engine::SoundClip clip{"splash", 0.5f};
+    const MoveCase cases[] = {
+        {{0.05f, 0, 0}, false, 1.0f, false},  // squared length 0.0025: moves, silent
+        {{0.2f, 0, 0}, false, 1.0f, true},       {{0, 0, 30}, false, 1.0f, true},
+        {{0.000001f, 0, 0}, false, 0.0f, false},  // below the normalise threshold
+        {{1, 0, 0}, true, 0.0f, false},           // a locked group stands still
+    };
+    for (const MoveCase& c : cases) {
+        SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{0.0f});
+        auto& source = g.AddBehaviour<engine::AudioSource>();
+        g.moveSounder = &source;
+        g.moveSounds = {&clip};
+        g.axis = c.axis;
+        g.Lock = c.locked;
+        t.RunFixedSteps(10);
+        EXPECT_NEAR(glm::length(g.GetTransform().Position()), c.distance, 1e-4f) << c.axis.x;
+        EXPECT_EQ(source.IsPlaying(), c.sound) << c.axis.x;
+        engine::Destroy(g.GetObject());
+    }
+}
+
+TEST_F(ControlSystemTest, JoinsNeighboursAtTwoButNotOnTheDiagonal) {
+    SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{0.0f});
+    t.RunFrames(1);
+    GenericIsland& first = *g.Islands[0];
+    GenericIsland& right = scene.FreeTile(Vec3{2, 0, 0});
+    GenericIsland& diagonal = scene.FreeTile(Vec3{4, 0, 2});
+    g.AddIslandTile(&right);
+    g.AddIslandTile(&diagonal);
+
+    EXPECT_EQ(first.GetConnectedIslands(), (std::vector<GenericIsland*>{&right}));
+    EXPECT_EQ(right.GetConnectedIslands(), (std::vector<GenericIsland*>{&first}));
+    EXPECT_TRUE(diagonal.GetConnectedIslands().empty());
+    EXPECT_EQ(right.islandSystem.Get(), &g);
+    EXPECT_EQ(right.GetTransform().Parent(), &g.GetTransform());
+    EXPECT_EQ(right.Materials[0]->material, g.IslandSkin());
+    EXPECT_FALSE(right.SideTiles[1].board->ActiveSelf()) << "the side facing the neighbour";
+    EXPECT_TRUE(right.SideTiles[0].board->ActiveSelf());
+}
+
+TEST_F(ControlSystemTest, ANeighbourWithoutFreeSidesIsRecordedOnlyByTheNewTile) {
+    SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{0.0f});
+    t.RunFrames(1);
+    GenericIsland& first = *g.Islands[0];
+    for (auto& side : first.SideTiles) side.connectedIsland = &first;  // every side taken
+    GenericIsland& right = scene.FreeTile(Vec3{2, 0, 0});
+    g.AddIslandTile(&right);
+    EXPECT_EQ(right.GetConnectedIslands(), (std::vector<GenericIsland*>{&first}));
+    for (auto& side : first.SideTiles) EXPECT_EQ(side.connectedIsland.Get(), &first);
+}
+
+TEST_F(ControlSystemTest, DissolvingAGroupFreesItsTilesAndShowsEveryOpenBoard) {
+    SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{0.0f});
+    t.RunFrames(1);
+    GenericIsland& first = *g.Islands[0];
+    GenericIsland& right = scene.FreeTile(Vec3{2, 0, 0});
+    g.AddIslandTile(&right);
+    int announced = 0;
+    g.OnDisableIsland.Add([&] { ++announced; });
+    engine::Ref<ControlSystem> group{g};
+
+    g.DisableIsland(Vec3{0.0f});
+    EXPECT_EQ(announced, 1);
+    EXPECT_FALSE(group);
+    for (GenericIsland* tile : {&first, &right}) {
+        EXPECT_EQ(tile->GetObject().Tag(), "NeutralIsland");
+        EXPECT_EQ(tile->GetTransform().Parent(), nullptr);
+        EXPECT_FALSE(tile->islandSystem) << "the destroyed group reads as none";
+        EXPECT_EQ(tile->Materials[0]->material, LevelManager::GetDefaultSkin());
+        for (auto& side : tile->SideTiles) {
+            EXPECT_TRUE(side.isEmpty());
+            EXPECT_TRUE(side.board->ActiveSelf());
+        }
+    }
+}
+
+TEST_F(ControlSystemTest, AnEnemyLeavesAboutHalfItsTilesFree) {
+    auto& g = scene.MakeGroup<Varn::Utility::FreeInputIslandSystem>(Vec3{0.0f});
+    t.RunFrames(1);
+    std::vector<engine::Ref<GenericIsland>> tiles{g.Islands[0]};
+    for (int i = 1; i < 4; ++i) {
+        GenericIsland& tile = scene.FreeTile(Vec3{2.0f * i, 0, 0});
+        g.AddIslandTile(&tile);
+        tiles.emplace_back(&tile);
+    }
+    // Walked from the last tile to the first: draws above 0.5 sink the tile.
+    t.Random().Script({0.9f, 0.5f, 0.51f, 0.1f});
+    g.DisableIsland(Vec3{0.0f});
+    EXPECT_FALSE(tiles[3]);
+    EXPECT_TRUE(tiles[2]);
+    EXPECT_FALSE(tiles[1]);
+    EXPECT_TRUE(tiles[0]);
+    t.RunFrames(1);
+    // Tile 2 lost both neighbours: its boards show on every side.
+    for (auto& side : tiles[2]->SideTiles) EXPECT_TRUE(side.board->ActiveSelf());
+    EXPECT_EQ(tiles[0]->GetObject().Tag(), "NeutralIsland");
+}
+
+TEST_F(ControlSystemTest, AddUnitParentsItAndSwitchesOffItsVolume) {
+    SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{5, 0, 0});
+    engine::SceneObject& u = t.Create("unit", Vec3{6, 0, 1});
+    auto& collider = u.AddBehaviour<engine::Collider>();
+    auto& unit = u.AddBehaviour<Varn::UnitNamespace::Unit>();
+    unit.UnitTransform = &u.GetTransform();
+    unit.unitCollider = &collider;
+    g.AddUnit(unit);
+    EXPECT_EQ(u.GetTransform().Parent(), &g.GetTransform());
+    EXPECT_NEAR(u.GetTransform().Position().x, 6.0f, 1e-5f);
+    EXPECT_FALSE(collider.enabled);
+    EXPECT_EQ(g.Units.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "islands/ControlSystem.h"
+#include "levels/LevelManager.h"
+#include "scenes/Templates.h"
+#include "support/TestWorld.h"
+#include "world/GenericIsland.h"
+
+namespace testing_support {
+
+// A small game scene for the island tests: a level manager with the game's colours, groups
+// made the way the stage generator makes them, and free tiles from the game's templates.
+class IslandScene {
+  public:
+    explicit IslandScene(TestWorld& world, float areaSize = 20.0f);
+
+    TestWorld& t;
+    Varn::IslandsNamespace::LevelManager& manager;
+
+    // Announces a new play-area size, as a stage start does.
+    void AnnounceAreaSize(float size);
+
+    Varn::IslandsNamespace::GenericIsland& FreeTile(const engine::Vec3& position);
+
+    // A group object with one tile at `position`, tagged and coloured as the generator does.
+    template <class Group>
+    Group& MakeGroup(const engine::Vec3& position, const std::string& tag = "EnemyIsland",
+                     int skin = 1) {
+        engine::SceneObject& object = t.world.CreateObject("Group");
+        object.GetTransform().SetPosition(position);
+        Group& group = object.template AddBehaviour<Group>();
+        AddFirstTile(group, tag, skin);
+        return group;
+    }
+
+    // Runs frames until the groups have read the area size (their first 0.5 s).
+    void Settle() { t.RunSeconds(0.6); }
+
+  private:
+    void AddFirstTile(Varn::IslandsNamespace::ControlSystem& group, const std::string& tag,
+                      int skin);
+};
+
+}  // namespace testing_support

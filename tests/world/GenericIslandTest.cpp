@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "islands/FreeInputIslandSystem.h"
+#include "islands/IslandSystem.h"
+#include "support/IslandScene.h"
+
+using engine::Vec3;
+using testing_support::IslandScene;
+using testing_support::TestWorld;
+using Varn::IslandsNamespace::GenericIsland;
+using Varn::IslandsNamespace::IslandSystem;
+using Varn::IslandsNamespace::LevelManager;
+using Varn::Utility::FreeInputIslandSystem;
+
+namespace {
+
+struct GenericIslandTest : ::testing::Test {
+    TestWorld t;
+    IslandScene scene{t};
+};
+
+TEST_F(GenericIslandTest, ClosestOpenSideWinsAndTiesGoToTheEarlierSide) {
+    GenericIsland& tile = scene.FreeTile(Vec3{0.0f});
+    // Sides are +x, -x, +z, -z. (3, 0, 3) is as near to +x as to +z.
+    EXPECT_EQ(tile.GetClosestSide(Vec3{3, 0, 3}), &tile.SideTiles[0]);
+    EXPECT_EQ(tile.GetClosestSide(Vec3{0, 0, -5}), &tile.SideTiles[3]);
+    for (auto& side : tile.SideTiles) side.connectedIsland = &tile;
+    EXPECT_EQ(tile.GetClosestSide(Vec3{3, 0, 0}), nullptr);
+}
+
+TEST_F(GenericIslandTest, ConnectIslandNoneShowsTheBoardButLeavesEffectsHiddenAndVolumeOff) {
+    GenericIsland& tile = scene.FreeTile(Vec3{0.0f});
+    GenericIsland& other = scene.FreeTile(Vec3{2, 0, 0});
+    auto& side = tile.SideTiles[0];
+    engine::SceneObject& effect = t.Create("effect");
+    side.Effects.emplace_back(&effect);
+    auto& volume = t.Create("side volume").AddBehaviour<engine::Collider>();
+    side.SideCollider = &volume;
+
+    side.ConnectIsland(&other);
+    EXPECT_FALSE(side.board->ActiveSelf());
+    side.ConnectIsland(nullptr);
+    EXPECT_TRUE(side.board->ActiveSelf());
+    EXPECT_FALSE(effect.ActiveSelf());
+    EXPECT_FALSE(volume.enabled);
+}
+
+TEST_F(GenericIslandTest, FreeTilesArePulledBackIntoTheAsymmetricArea) {
+    GenericIsland& atEdge = scene.FreeTile(Vec3{18, 0, 0});
+    GenericIsland& beyond = scene.FreeTile(Vec3{18.1f, 0, 0});
+    t.RunFixedSteps(1);
+    EXPECT_FLOAT_EQ(atEdge.IslandPosition().x, 18.0f) << "x = S - 2 is inside";
+    EXPECT_NEAR(beyond.IslandPosition().x, 18.0f, 1e-5f);
+    t.RunFixedSteps(3);
+    EXPECT_NEAR(beyond.IslandPosition().x, 18.0f, 1e-5f) << "back inside: no further pull";
+}
+
+TEST_F(GenericIslandTest, TheAreaSizeFollowsAnnouncementsWhileTheTileLives) {
+    GenericIsland& tile = scene.FreeTile(Vec3{0.0f});
+    engine::Ref<GenericIsland> ref{tile};
+    t.RunFrames(1);
+    EXPECT_FLOAT_EQ(tile.gameAreaSize, 20.0f);
+    scene.AnnounceAreaSize(30);
+    EXPECT_FLOAT_EQ(tile.gameAreaSize, 30.0f);
+    engine::Destroy(tile.GetObject());
+    t.RunFrames(1);  // released: the announcement must not touch it (asan)
+    scene.AnnounceAreaSize(40);
+    EXPECT_FALSE(ref);
+}
+
+struct ClaimCase {
+    std::string name;
+    std::string groupKind;  // "enemy", "debris", "free"
+    std::string freeTag;
+    bool claims;
+};
+
+TEST_F(GenericIslandTest, OnlySteeredGroupsCollectFreeTiles) {
+    const ClaimCase cases[] = {
+        {"enemy collects", "enemy", "NeutralIsland", true},
+        {"debris does not", "debris", "NeutralIsland", false},
+        {"free tiles do not", "free", "NeutralIsland", false},
+        {"another enemy's tile is no free tile", "enemy", "EnemyIsland", false},
+    };
+    float x = -40;
+    for (const ClaimCase& c : cases) {
+        x += 10;
+        GenericIsland* claimer = nullptr;
+        if (c.groupKind == "enemy")
+            claimer = scene.MakeGroup<FreeInputIslandSystem>(Vec3{x, 0, 0}).Islands[0].Get();
+        if (c.groupKind == "debris")
+            claimer = scene.MakeGroup<IslandSystem>(Vec3{x, 0, 0}).Islands[0].Get();
+        if (c.groupKind == "free") claimer = &scene.FreeTile(Vec3{x, 0, 0});
+        GenericIsland& free = scene.FreeTile(Vec3{x + 1.5f, 0, 1});
+        free.GetObject().SetTag(c.freeTag);
+        t.RunFixedSteps(1);
+        EXPECT_EQ(free.isMoving(), c.claims) << c.name;
+        EXPECT_EQ(claimer->isConnectig(), c.claims) << c.name;
+    }
+}
+
+TEST_F(GenericIslandTest, WhenSeveralTilesTouchAFreeTileTheFirstClaimsIt) {
+    auto& a = scene.MakeGroup<FreeInputIslandSystem>(Vec3{0, 0, 0});
+    auto& b = scene.MakeGroup<FreeInputIslandSystem>(Vec3{4, 0, 0});
+    GenericIsland& free = scene.FreeTile(Vec3{2, 0, 1});
+    t.RunFixedSteps(1);
+    EXPECT_TRUE(a.Islands[0]->isConnectig());
+    EXPECT_FALSE(b.Islands[0]->isConnectig());
+    t.RunFixedSteps(10);
+    EXPECT_EQ(free.islandSystem.Get(), &a);
+    EXPECT_EQ(a.Islands.size(), 2u);
+    EXPECT_EQ(b.Islands.size(), 1u);
+}
+
+TEST_F(GenericIslandTest, ATileFullOnEverySideClaimsNothing) {
+    auto& g = scene.MakeGroup<FreeInputIslandSystem>(Vec3{0.0f});
+    GenericIsland& tile = *g.Islands[0];
+    for (auto& side : tile.SideTiles) side.connectedIsland = &tile;
+    GenericIsland& free = scene.FreeTile(Vec3{2, 0, 0});
+    t.RunFixedSteps(2);
+    EXPECT_EQ(free.GetObject().Tag(), "NeutralIsland");
+    EXPECT_EQ(tile.closestSide, nullptr);
+    EXPECT_FALSE(tile.isConnectig());
+}
+
+TEST_F(GenericIslandTest, ATileArrivingAfterItsGroupBrokeUpStaysFree) {
+    auto& enemy = scene.MakeGroup<FreeInputIslandSystem>(Vec3{0.0f});
+    GenericIsland& claimer = *enemy.Islands[0];
+    GenericIsland& free = scene.FreeTile(Vec3{1.5f, 0, 1});
+    t.RunFixedSteps(1);
+    ASSERT_TRUE(free.isMoving());
+    t.Random().Script({0.1f});  // the claiming tile is left on the water
+    enemy.DisableIsland(Vec3{0.0f});
+    t.RunFixedSteps(12);
+    EXPECT_FALSE(free.isMoving());
+    EXPECT_EQ(free.GetObject().Tag(), "NeutralIsland");
+    EXPECT_FALSE(free.islandSystem);
+    EXPECT_EQ(free.GetTransform().Parent(), nullptr);
+    EXPECT_FALSE(claimer.isConnectig()) << "the claimer can be collected and collect again";
+    EXPECT_EQ(claimer.closestSide, nullptr);
+}
+
+TEST_F(GenericIslandTest, ATileFlyingToAClaimerThatSinksEndsFreeWhereItStopped) {
+    auto& enemy = scene.MakeGroup<FreeInputIslandSystem>(Vec3{0.0f});
+    GenericIsland& free = scene.FreeTile(Vec3{1.5f, 0, 1});
+    free.GetTransform().SetLocalScale(Vec3{1.0f});
+    t.RunFixedSteps(2);
+    ASSERT_TRUE(free.isMoving());
+    const Vec3 stopped = free.IslandPosition();
+    t.Random().Script({0.9f});  // the claiming tile sinks
+    enemy.DisableIsland(Vec3{0.0f});
+    t.RunFixedSteps(3);
+    EXPECT_FALSE(free.isMoving());
+    EXPECT_EQ(free.GetObject().Tag(), "NeutralIsland");
+    EXPECT_NEAR(glm::length(free.IslandPosition() - stopped), 0.0f, 1e-4f);
+    EXPECT_EQ(free.Scale(), Vec3{1.0f});
+}
+
+TEST_F(GenericIslandTest, AClaimerWhoseClaimedTileVanishesCanCollectAgain) {
+    auto& enemy = scene.MakeGroup<FreeInputIslandSystem>(Vec3{0.0f});
+    GenericIsland& claimer = *enemy.Islands[0];
+    GenericIsland& free = scene.FreeTile(Vec3{1.5f, 0, 1});
+    t.RunFixedSteps(1);
+    ASSERT_TRUE(claimer.isConnectig());
+    engine::Destroy(free.GetObject());
+    t.RunFixedSteps(1);
+    EXPECT_FALSE(claimer.isConnectig());
+    GenericIsland& next = scene.FreeTile(Vec3{0, 0, 2.1f});
+    t.RunFixedSteps(12);
+    EXPECT_EQ(next.islandSystem.Get(), &enemy);
+}
+
+}  // namespace
