@@ -1,63 +1,24 @@
 #include "scenes/Templates.h"
 
-#include "engine/Collider.h"
+#include "engine/AudioSource.h"
 #include "engine/MeshRenderer.h"
-#include "world/GenericIsland.h"
+#include "engine/TextLabel3D.h"
+#include "islands/FreeInputIslandSystem.h"
+#include "islands/GenericAI.h"
+#include "islands/PlayerIslands.h"
+#include "scenes/TemplateParts.h"
+#include "world/SailIsland.h"
+#include "world/TurrelIsland.h"
+#include "world/Unit.h"
 
 namespace scenes {
 
 using engine::Vec3;
-
-namespace {
-
-engine::Color Hex(const char* hex) {
-    return engine::Color::FromHex(hex).value_or(engine::Color{});
-}
-
-const engine::Material* MakeMaterial(const std::string& name, const char* hex) {
-    if (const engine::Material* existing = engine::Materials::Find(name)) return existing;
-    return engine::Materials::Create(name, Hex(hex));
-}
-
-// Builds the parts every tile kind shares: the look, the trigger volume a little larger than
-// the tile so that neighbours overlap, the body, the four sides with their boards.
-Varn::IslandsNamespace::GenericIsland& BuildTile(engine::SceneObject& root,
-                                                 Varn::IslandsNamespace::GenericIsland& tile) {
-    const Palette& palette = GamePalette();
-    root.SetTag("NeutralIsland");
-    auto& look = root.AddBehaviour<engine::MeshRenderer>();
-    look.mesh = engine::MeshKind::Tile;
-    look.material = palette.defaultTile;
-    auto& collider = root.AddBehaviour<engine::Collider>();
-    collider.size = Vec3{2.2f, 1.0f, 2.2f};
-    root.AddBehaviour<engine::Body>();
-
-    tile.IslandTransform = &root.GetTransform();
-    tile.islandCollider = &collider;
-    tile.Materials.emplace_back(&look);
-    // Shrinks a little as it lifts off and settles back to full size as it arrives.
-    tile.curve =
-        engine::Curve{{0.0f, 0.8f, 0.0f, 0.0f}, {0.6f, 1.1f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
-
-    const Vec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
-    const engine::Material* boardLook = MakeMaterial("Board", "#8B5A2B");
-    for (const Vec3& side : sides) {
-        engine::SceneObject& board = root.GetWorld().CreateObject("Board", &root.GetTransform());
-        board.GetTransform().SetLocalPosition(side * 0.95f + Vec3{0, 0.3f, 0});
-        board.GetTransform().SetLocalScale(side.x != 0 ? Vec3{0.1f, 0.3f, 2.0f}
-                                                       : Vec3{2.0f, 0.3f, 0.1f});
-        auto& boardRenderer = board.AddBehaviour<engine::MeshRenderer>();
-        boardRenderer.mesh = engine::MeshKind::Box;
-        boardRenderer.material = boardLook;
-        Varn::Utility::ConnectingSides connecting;
-        connecting.board = &board;
-        connecting.Side = side;
-        tile.SideTiles.push_back(connecting);
-    }
-    return tile;
-}
-
-}  // namespace
+using Varn::IslandsNamespace::ControlSystem;
+using Varn::IslandsNamespace::GenericIsland;
+using Varn::IslandsNamespace::IslandSystem;
+using Varn::IslandsNamespace::UnitsIsland;
+using Varn::UnitNamespace::Unit;
 
 const Palette& GamePalette() {
     // Colour-blind-distinguishable hues; units wear a darker shade of their group's colour.
@@ -82,16 +43,193 @@ const Palette& GamePalette() {
     return palette;
 }
 
+const engine::SoundClip& Sounds::Row1() {
+    static const engine::SoundClip clip{"row1", 0.6f};
+    return clip;
+}
+const engine::SoundClip& Sounds::Row2() {
+    static const engine::SoundClip clip{"row2", 0.7f};
+    return clip;
+}
+const engine::SoundClip& Sounds::TakeTile() {
+    static const engine::SoundClip clip{"take_tile", 0.3f};
+    return clip;
+}
+const engine::SoundClip& Sounds::TakeUnit() {
+    static const engine::SoundClip clip{"take_unit", 0.25f};
+    return clip;
+}
+const engine::SoundClip& Sounds::Battle() {
+    static const engine::SoundClip clip{"battle", 4.0f};
+    return clip;
+}
+
+namespace {
+
+template <class Tile>
+Tile& NewTile(engine::SceneObject& root) {
+    Tile& tile = root.AddBehaviour<Tile>();
+    BuildTile(root, tile);
+    return tile;
+}
+
+GenericIsland& CopyTile(const engine::Template& tmpl, engine::SceneObject& group, const Vec3& local,
+                        const std::string& tag) {
+    engine::SceneObject& o =
+        engine::Copy(tmpl, &group.GetTransform(), group.GetTransform().TransformPoint(local));
+    o.SetTag(tag);
+    auto* tile = o.GetBehaviour<GenericIsland>();
+    return *tile;
+}
+
+// Seats a soldier on a slot of a preset tile, as if it had been collected there.
+void SeatUnit(ControlSystem& group, UnitsIsland& tile) {
+    engine::SceneObject& o = engine::Copy(Templates::DrowningUnit(), &group.GetTransform(),
+                                          tile.GetTransform().Position());
+    Unit& unit = *o.GetBehaviour<Unit>();
+    o.SetTag("Unit");
+    unit.DisableCollider();
+    unit.meshRenderer->GetObject().SetActive(true);
+    const Vec3 offset = tile.GetRandomEmptyUnitContainer()->ConnectUnit(&unit);
+    o.GetTransform().SetLocalPosition(tile.GetTransform().LocalPosition() + offset);
+    unit.CurrentIsland = &tile;
+    group.Units.emplace_back(&unit);
+}
+
+void Link(GenericIsland& a, GenericIsland& b) {
+    if (auto* side = a.GetClosestSide(b.IslandPosition())) side->ConnectIsland(&b);
+    if (auto* side = b.GetClosestSide(a.IslandPosition())) side->ConnectIsland(&a);
+}
+
+// Movement sounds, labels: what every steered group carries.
+void DressGroup(IslandSystem& group, engine::SceneObject& root) {
+    auto& rowing = root.AddBehaviour<engine::AudioSource>();
+    group.moveSounder = &rowing;
+    group.moveSounds = {&Sounds::Row1(), &Sounds::Row2()};
+    engine::SceneObject& labels = root.GetWorld().CreateObject("Labels", &root.GetTransform());
+    group.TextTransf = &labels.GetTransform();
+    auto makeLabel = [&](const char* name, float height, float size) -> engine::TextLabel3D& {
+        engine::SceneObject& o = root.GetWorld().CreateObject(name, &labels.GetTransform());
+        auto& label = o.AddBehaviour<engine::TextLabel3D>();
+        label.target = &o.GetTransform();
+        label.offset = Vec3{0, height, 0};
+        label.fontSize = size;
+        return label;
+    };
+    group.NameText = &makeLabel("Name", 2.6f, 36.0f);
+    group.ScoreText = &makeLabel("Score", 1.8f, 48.0f);
+}
+
+}  // namespace
+
 const engine::Template& Templates::PlainTile() {
     static const engine::Template tmpl{
-        "PlainTile", [](engine::SceneObject& root) {
-            BuildTile(root, root.AddBehaviour<Varn::IslandsNamespace::GenericIsland>());
+        "PlainTile", [](engine::SceneObject& root) { NewTile<GenericIsland>(root); }};
+    return tmpl;
+}
+
+const engine::Template& Templates::UnitsTile() {
+    static const engine::Template tmpl{
+        "UnitsTile", [](engine::SceneObject& root) { AddSlots(NewTile<UnitsIsland>(root), 4); }};
+    return tmpl;
+}
+
+const engine::Template& Templates::TurretTile() {
+    static const engine::Template tmpl{
+        "TurretTile", [](engine::SceneObject& root) {
+            auto& tile = NewTile<Varn::IslandsNamespace::TurrelIsland>(root);
+            AddSlots(tile, 2);
+            engine::SceneObject& turret =
+                root.GetWorld().CreateObject("Turret", &root.GetTransform());
+            turret.GetTransform().SetLocalPosition(Vec3{0, 0.6f, 0});
+            turret.GetTransform().SetLocalScale(Vec3{0.7f, 0.5f, 0.7f});
+            turret.AddBehaviour<engine::MeshRenderer>().mesh = engine::MeshKind::Cylinder;
+            turret.GetBehaviour<engine::MeshRenderer>()->material =
+                MakeMaterial("Turret", "#4A4A4A");
+            // The gunner rides the free turret and joins whoever takes it.
+            engine::SceneObject& gunner =
+                root.GetWorld().CreateObject("Gunner", &root.GetTransform());
+            gunner.GetTransform().SetLocalPosition(Vec3{0, 0.9f, 0});
+            auto& unit = gunner.AddBehaviour<Varn::UnitNamespace::StaticUnit>();
+            BuildUnit(gunner, unit);
+            gunner.SetTag("Unit");
+            unit.unitCollider->enabled = false;
+            tile.SelfUnit = &unit;
+        }};
+    return tmpl;
+}
+
+const engine::Template& Templates::SailTile() {
+    static const engine::Template tmpl{
+        "SailTile", [](engine::SceneObject& root) {
+            auto& tile = NewTile<Varn::IslandsNamespace::SailIsland>(root);
+            AddSlots(tile, 2);
+            engine::SceneObject& sail = root.GetWorld().CreateObject("Sail", &root.GetTransform());
+            sail.GetTransform().SetLocalPosition(Vec3{0, 1.5f, 0});
+            auto& look = sail.AddBehaviour<engine::MeshRenderer>();
+            look.mesh = engine::MeshKind::Sail;
+            look.material = MakeMaterial("Sail", "#FAF3E0");
+            tile.RotatorTF = &sail.GetTransform();
+        }};
+    return tmpl;
+}
+
+const engine::Template& Templates::DrowningUnit() {
+    static const engine::Template tmpl{"DrowningUnit", [](engine::SceneObject& root) {
+                                           BuildUnit(root, root.AddBehaviour<Unit>());
+                                       }};
+    return tmpl;
+}
+
+const engine::Template& Templates::PlayerGroup() {
+    static const engine::Template tmpl{
+        "PlayerGroup", [](engine::SceneObject& root) {
+            auto& group = root.AddBehaviour<Varn::IslandsNamespace::PlayerIslands>();
+            DressGroup(group, root);
+            auto& take = root.AddBehaviour<engine::AudioSource>();
+            auto& battle = root.AddBehaviour<engine::AudioSource>();
+            battle.clip = &Sounds::Battle();
+            battle.loop = true;
+            battle.enabled = false;
+            group.takeSounder = &take;
+            group.battleSounder = &battle;
+            group.takeUnitSound = &Sounds::TakeTile();  // the crossed names are the game's own
+            group.takeIslandSound = &Sounds::TakeUnit();
+            group.OuterSides = {Vec3{-2, 0, 0}, Vec3{0, 0, -2}, Vec3{0, 0, 2}, Vec3{2, 0, 0}};
+
+            auto& centre =
+                static_cast<UnitsIsland&>(CopyTile(UnitsTile(), root, Vec3{0.0f}, "FriendIsland"));
+            GenericIsland& left = CopyTile(PlainTile(), root, Vec3{-2, 0, 0}, "FriendIsland");
+            GenericIsland& right = CopyTile(PlainTile(), root, Vec3{2, 0, 0}, "FriendIsland");
+            Link(centre, left);
+            Link(centre, right);
+            group.Islands = {&centre, &left, &right};
+            SeatUnit(group, centre);
+            SeatUnit(group, centre);
+        }};
+    return tmpl;
+}
+
+const engine::Template& Templates::EnemyGroup() {
+    static const engine::Template tmpl{
+        "EnemyGroup", [](engine::SceneObject& root) {
+            auto& group = root.AddBehaviour<Varn::Utility::FreeInputIslandSystem>();
+            DressGroup(group, root);
+            auto& ai = root.AddBehaviour<Varn::AI::GenericAI>();
+            ai.islandSystem = &group;
+            auto& tile =
+                static_cast<UnitsIsland&>(CopyTile(UnitsTile(), root, Vec3{0.0f}, "EnemyIsland"));
+            group.Islands = {&tile};
+            SeatUnit(group, tile);
+            SeatUnit(group, tile);
         }};
     return tmpl;
 }
 
 void Templates::RegisterAll() {
-    engine::Templates::Register(PlainTile());
+    for (const engine::Template* t : {&PlainTile(), &UnitsTile(), &TurretTile(), &SailTile(),
+                                      &DrowningUnit(), &PlayerGroup(), &EnemyGroup()})
+        engine::Templates::Register(*t);
 }
 
 }  // namespace scenes

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Material.h"
+#include "engine/SoundClip.h"
 #include "engine/World.h"
 
 namespace scenes {
@@ -17,9 +18,26 @@ struct Palette {
 };
 const Palette& GamePalette();
 
+// The game's sound clips; the front end plays them by name.
+struct Sounds {
+    static const engine::SoundClip& Row1();
+    static const engine::SoundClip& Row2();
+    static const engine::SoundClip& TakeTile();
+    static const engine::SoundClip& TakeUnit();
+    static const engine::SoundClip& Battle();
+};
+
 // What a level designer would author: the objects the game copies into its scenes.
 struct Templates {
     static const engine::Template& PlainTile();
+    static const engine::Template& UnitsTile();   // four unit slots
+    static const engine::Template& TurretTile();  // two slots and its own gunner
+    static const engine::Template& SailTile();    // two slots and a sail
+    static const engine::Template& DrowningUnit();
+    // The player's group: three tiles and two soldiers, enough to collect before a fight.
+    static const engine::Template& PlayerGroup();
+    // A small enemy group steered by its wander: one unit-bearing tile, two soldiers.
+    static const engine::Template& EnemyGroup();
     // Registers every template under its name, so that settings assets can name them.
     static void RegisterAll();
 };
