@@ -1,5 +1,7 @@
 #include "support/IslandScene.h"
 
+#include "world/Unit.h"
+
 namespace testing_support {
 
 using Varn::IslandsNamespace::GenericIsland;
@@ -40,6 +42,35 @@ void IslandScene::AddFirstTile(Varn::IslandsNamespace::ControlSystem& group, con
     tile.Paint(LevelManager::GetColor(skin));
     group.Islands.emplace_back(&tile);
     group.SetIslandSkinID(skin);
+}
+
+Varn::IslandsNamespace::UnitsIsland& IslandScene::AddUnitsTile(
+    Varn::IslandsNamespace::ControlSystem& group, const engine::Vec3& local) {
+    engine::SceneObject& o = engine::Copy(scenes::Templates::UnitsTile(), nullptr,
+                                          group.GetTransform().TransformPoint(local));
+    auto& tile = *o.GetBehaviour<Varn::IslandsNamespace::UnitsIsland>();
+    o.SetTag(group.Islands.empty() ? "EnemyIsland" : group.Islands[0]->GetObject().Tag());
+    group.AddIslandTile(&tile);
+    return tile;
+}
+
+Varn::UnitNamespace::Unit& IslandScene::AddUnit(Varn::IslandsNamespace::ControlSystem& group,
+                                                Varn::IslandsNamespace::UnitsIsland& tile,
+                                                float health) {
+    Varn::UnitNamespace::Unit& unit = DrowningUnit(tile.IslandPosition());
+    unit.GetObject().SetTag("Unit");
+    unit.maxHealth = health;
+    unit.SetCurrentHealth(health);
+    group.AddUnit(unit);
+    const engine::Vec3 offset = tile.GetRandomEmptyUnitContainer()->ConnectUnit(&unit);
+    unit.SetPosition(tile.GetTransform().LocalPosition() + offset);
+    unit.CurrentIsland = &tile;
+    return unit;
+}
+
+Varn::UnitNamespace::Unit& IslandScene::DrowningUnit(const engine::Vec3& position) {
+    engine::SceneObject& o = engine::Copy(scenes::Templates::DrowningUnit(), nullptr, position);
+    return *o.GetBehaviour<Varn::UnitNamespace::Unit>();
 }
 
 }  // namespace testing_support

@@ -7,6 +7,11 @@
 #include "scenes/Templates.h"
 #include "support/TestWorld.h"
 #include "world/GenericIsland.h"
+#include "world/UnitsIsland.h"
+
+namespace Varn::UnitNamespace {
+class Unit;
+}
 
 namespace testing_support {
 
@@ -34,6 +39,16 @@ class IslandScene {
         AddFirstTile(group, tag, skin);
         return group;
     }
+
+    // A unit-bearing tile joined to `group` at `local` (relative to the group).
+    Varn::IslandsNamespace::UnitsIsland& AddUnitsTile(Varn::IslandsNamespace::ControlSystem& group,
+                                                      const engine::Vec3& local);
+    // A soldier of `group` seated on `tile`, with `health` as its full health.
+    Varn::UnitNamespace::Unit& AddUnit(Varn::IslandsNamespace::ControlSystem& group,
+                                       Varn::IslandsNamespace::UnitsIsland& tile,
+                                       float health = 1.0f);
+    // A free soldier in the water.
+    Varn::UnitNamespace::Unit& DrowningUnit(const engine::Vec3& position);
 
     // Runs frames until the groups have read the area size (their first 0.5 s).
     void Settle() { t.RunSeconds(0.6); }
