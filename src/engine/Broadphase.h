@@ -31,6 +31,9 @@ class GridBroadphase final : public Broadphase {
     std::vector<uint32_t> cellItems_;
     std::vector<int32_t> ranges_;  // per box: x0, z0, x1, z1 cells
     std::vector<uint32_t> fill_;
+    std::vector<uint32_t> misfits_;  // boxes left out of the grid
+    // Scratch for the pair test, which writes every candidate and keeps the overlapping ones.
+    std::vector<std::pair<uint32_t, uint32_t>> found_;
 };
 
 // Tests every pair: the reference the others are checked against.

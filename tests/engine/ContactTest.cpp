@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,32 @@ TEST(GridBroadphase, FindsExactlyThePairsThatAllPairsFinds) {
         std::sort(grid.begin(), grid.end());
         std::sort(all.begin(), all.end());
         ASSERT_EQ(grid, all) << "round " << round;
+    }
+}
+
+// A broken box (a game bug) must not hide the contacts of the sound ones, nor break the grid.
+TEST(GridBroadphase, BoxesOutsideTheGridAreStillTestedAgainstAll) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<engine::Bounds> odd = {
+        {{-inf, 0, -1}, {inf, 1, 1}},                            // spans everything on x
+        {{nan, 0, 0}, {1, 1, 1}},                                // not a number
+        {{3e30f, 0, 3e30f}, {3e30f + 1e25f, 1, 3e30f + 1e25f}},  // absurdly far
+        {{5, 0, 5}, {4, 1, 6}},                                  // inside out
+    };
+    for (size_t k = 0; k < odd.size(); ++k) {
+        std::vector<engine::Bounds> boxes = {
+            {{0, 0, 0}, {2, 1, 2}}, {{1, 0, 0}, {3, 1, 2}}, {{10, 0, 0}, {12, 1, 2}}};
+        boxes.insert(boxes.begin() + 1, odd[k]);
+        std::vector<std::pair<uint32_t, uint32_t>> grid, all;
+        engine::GridBroadphase{}.FindPairs(boxes, grid);
+        engine::AllPairsBroadphase{}.FindPairs(boxes, all);
+        std::sort(grid.begin(), grid.end());
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(grid, all) << "odd box " << k;
+        EXPECT_NE(std::find(grid.begin(), grid.end(), std::pair<uint32_t, uint32_t>{0, 2}),
+                  grid.end())
+            << "odd box " << k;
     }
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace bench {
+
+// Registered from main so that the contact contenders run side by side for each count.
+void RegisterContactBenchmarks();
+void RegisterWorldBenchmarks();
+
+}  // namespace bench

@@ -1,0 +1,116 @@
+#include "TileScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bench {
+
+namespace {
+
+// Our own generator and mapping, so that the scene is the same with any standard library.
+class SplitMix {
+  public:
+    explicit SplitMix(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, 1).
+    float Unit() { return static_cast<float>(Next() >> 40) * (1.0f / 16777216.0f); }
+    int Range(int lo, int hi) {  // lo..hi, both included
+        return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1));
+    }
+
+  private:
+    uint64_t state_;
+};
+
+struct Cell {
+    int x, z;
+    bool operator==(const Cell&) const = default;
+};
+
+// A connected blob of `count` cells grown from one cell by random steps to free neighbours.
+std::vector<Cell> GrowBlob(int count, SplitMix& rng) {
+    std::vector<Cell> cells{{0, 0}};
+    static constexpr Cell kSteps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    while (static_cast<int>(cells.size()) < count) {
+        const Cell from = cells[rng.Next() % cells.size()];
+        const Cell step = kSteps[rng.Next() % 4];
+        const Cell c{from.x + step.x, from.z + step.z};
+        if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
+    }
+    return cells;
+}
+
+}  // namespace
+
+TileScene::TileScene(uint32_t tiles, uint64_t seed)
+    : side_(std::sqrt(static_cast<float>(tiles) * kAreaPerTile)) {
+    SplitMix rng(seed);
+    const auto free = static_cast<uint32_t>(static_cast<float>(tiles) * kFreeShare);
+    uint32_t placed = 0;
+    auto addGroup = [&](const std::vector<Cell>& cells) {
+        int minX = cells[0].x, minZ = cells[0].z, maxX = minX, maxZ = minZ;
+        for (const Cell& c : cells) {
+            minX = std::min(minX, c.x);
+            minZ = std::min(minZ, c.z);
+            maxX = std::max(maxX, c.x);
+            maxZ = std::max(maxZ, c.z);
+        }
+        Group g;
+        g.first = static_cast<uint32_t>(offsets_.size());
+        g.count = static_cast<uint32_t>(cells.size());
+        for (const Cell& c : cells)
+            offsets_.emplace_back(static_cast<float>(c.x - minX) * kSpacing,
+                                  static_cast<float>(c.z - minZ) * kSpacing);
+        g.extent = engine::Vec2(static_cast<float>(maxX - minX) * kSpacing + kTrigger,
+                                static_cast<float>(maxZ - minZ) * kSpacing + kTrigger);
+        g.origin =
+            engine::Vec2(rng.Unit() * (side_ - g.extent.x), rng.Unit() * (side_ - g.extent.y));
+        const float angle = rng.Unit() * 6.28318530718f;
+        g.velocity = engine::Vec2(std::cos(angle), std::sin(angle)) * kSpeed;
+        groups_.push_back(g);
+        placed += g.count;
+    };
+    while (placed < tiles - free) {
+        const int size =
+            std::min(rng.Range(kMinGroup, kMaxGroup), static_cast<int>(tiles - free - placed));
+        addGroup(GrowBlob(size, rng));
+    }
+    while (placed < tiles) addGroup({{0, 0}});
+    boxes_.resize(offsets_.size());
+    Place();
+}
+
+void TileScene::Advance() {
+    for (Group& g : groups_) {
+        g.origin += g.velocity * kStep;
+        // Bounce off the edges: mirror the overshoot back into the area.
+        for (int axis = 0; axis < 2; ++axis) {
+            const float hi = side_ - g.extent[axis];
+            if (g.origin[axis] < 0.0f) {
+                g.origin[axis] = -g.origin[axis];
+                g.velocity[axis] = -g.velocity[axis];
+            } else if (g.origin[axis] > hi) {
+                g.origin[axis] = 2.0f * hi - g.origin[axis];
+                g.velocity[axis] = -g.velocity[axis];
+            }
+        }
+    }
+    Place();
+}
+
+void TileScene::Place() {
+    for (const Group& g : groups_) {
+        for (uint32_t i = g.first; i < g.first + g.count; ++i) {
+            const engine::Vec2 lo = g.origin + offsets_[i];
+            boxes_[i].min = engine::Vec3(lo.x, 0.0f, lo.y);
+            boxes_[i].max = engine::Vec3(lo.x + kTrigger, kHeight, lo.y + kTrigger);
+        }
+    }
+}
+
+}  // namespace bench
