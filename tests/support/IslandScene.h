@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "islands/ControlSystem.h"
@@ -47,6 +48,17 @@ class IslandScene {
     Varn::UnitNamespace::Unit& AddUnit(Varn::IslandsNamespace::ControlSystem& group,
                                        Varn::IslandsNamespace::UnitsIsland& tile,
                                        float health = 1.0f);
+    // A group with its first plain tile at `position` and a unit-bearing tile at local
+    // `unitsTile`, seating one soldier per entry of `healths` (at most four).
+    template <class Group>
+    Group& MakeArmy(const engine::Vec3& position, const std::string& tag,
+                    std::initializer_list<float> healths, int skin = 1,
+                    const engine::Vec3& unitsTile = engine::Vec3{-2, 0, 0}) {
+        Group& group = MakeGroup<Group>(position, tag, skin);
+        auto& tile = AddUnitsTile(group, unitsTile);
+        for (const float health : healths) AddUnit(group, tile, health);
+        return group;
+    }
     // A free soldier in the water.
     Varn::UnitNamespace::Unit& DrowningUnit(const engine::Vec3& position);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/ClassState.h"
@@ -44,6 +45,16 @@ class TestWorld {
     void RunSeconds(double seconds) {
         const int frames = static_cast<int>(std::ceil(seconds / world.FrameLength() - 1e-9));
         RunFrames(frames);
+    }
+
+    // Runs frames until `done` holds, for at most `seconds` of game time; says whether it held.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = world.Seconds() + seconds;
+        while (!done()) {
+            if (world.Seconds() >= end) return false;
+            world.StepFrame();
+        }
+        return true;
     }
 
     engine::SceneObject& Create(const std::string& name, const engine::Vec3& position = {}) {

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "islands/FreeInputIslandSystem.h"
+#include "islands/GenericAI.h"
+#include "support/IslandScene.h"
+#include "world/Unit.h"
+
+using engine::Vec3;
+using testing_support::IslandScene;
+using testing_support::TestWorld;
+using Varn::IslandsNamespace::ControlSystem;
+using Varn::UnitNamespace::Unit;
+using Varn::Utility::FreeInputIslandSystem;
+
+namespace {
+
+// What one volley takes from each target, computed the way the battle computes it.
+float Power(int shooters, int targets) {
+    return static_cast<float>(shooters) * 0.1f / static_cast<float>(targets);
+}
+
+struct BattleTest : ::testing::Test {
+    TestWorld t;
+    IslandScene scene{t, 40.0f};
+
+    // Groups far apart, so that only the battles started by hand run.
+    FreeInputIslandSystem& Army(float x, std::initializer_list<float> healths) {
+        return scene.MakeArmy<FreeInputIslandSystem>(Vec3{x, 0, 0}, "EnemyIsland", healths);
+    }
+    static void Attack(ControlSystem& attacker, ControlSystem& target) {
+        attacker.StartBattle(engine::Ref<ControlSystem>{&target}, target.GetTransform().Position());
+    }
+    void RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
+        ASSERT_TRUE(t.RunUntil(done, seconds)) << "timed out";
+    }
+    static bool Hurt(ControlSystem& group) {
+        for (auto& unit : group.Units)
+            if (unit && unit->CurrentHealth() < unit->maxHealth) return true;
+        return false;
+    }
+};
+
+TEST_F(BattleTest, TheFirstVolleySpreadsTheShootersStrengthOverTheTargets) {
+    auto& a = Army(0, {1, 1, 1});
+    auto& b = Army(20, {1, 1, 1, 1});
+    scene.Settle();
+    Attack(a, b);
+    EXPECT_TRUE(a.Lock);  // locked before the call returns
+    t.RunSeconds(0.9);
+    EXPECT_FALSE(Hurt(b)) << "the battle waits a second before the first volley";
+    RunUntil([&] { return Hurt(b); });
+    ASSERT_EQ(b.Units.size(), 4u);
+    for (auto& unit : b.Units) EXPECT_FLOAT_EQ(unit->CurrentHealth(), 1.0f - 0.075f);
+    EXPECT_FALSE(Hurt(a)) << "the target started no battle of its own";
+}
+
+// The last entry is hit first; it dies at exactly 0 and the rest of the volley is shared
+// among the three that are left.
+TEST_F(BattleTest, ADeathInAVolleyRemovesTheUnitAndRaisesTheRestOfThatVolley) {
+    auto& a = Army(0, {1, 1, 1});
+    auto& b = Army(20, {1, 1, 1, Power(3, 4)});
+    scene.Settle();
+    engine::Ref<Unit> doomed = b.Units[3];
+    Attack(a, b);
+    RunUntil([&] { return Hurt(b); });
+
+    ASSERT_EQ(b.Units.size(), 3u);
+    ASSERT_TRUE(doomed) << "a dead unit is not destroyed";
+    EXPECT_EQ(doomed->CurrentHealth(), 0.0f);
+    EXPECT_FALSE(doomed->GetObject().ActiveSelf());
+    for (auto& unit : b.Units) EXPECT_FLOAT_EQ(unit->CurrentHealth(), 1.0f - Power(3, 3));
+}
+
+TEST_F(BattleTest, ASoldierJoiningTheTargetDuringTheBattleIsShotAtToo) {
+    auto& a = Army(0, {1, 1, 1});
+    auto& b = Army(20, {0.05f});
+    scene.Settle();
+    Attack(a, b);
+    RunUntil([&] { return b.Units.empty(); });
+    ASSERT_TRUE(engine::Ref<ControlSystem>{&b});
+    auto* tile = dynamic_cast<Varn::IslandsNamespace::UnitsIsland*>(b.Islands[1].Get());
+    ASSERT_NE(tile, nullptr);
+    Unit& late = scene.AddUnit(b, *tile, 1.0f);
+    t.RunSeconds(0.11);
+    EXPECT_FLOAT_EQ(late.CurrentHealth(), 1.0f - Power(3, 1));
+    EXPECT_TRUE(a.Lock);
+}
+
+TEST_F(BattleTest, TheWinnersNextVolleyDissolvesTheLoser) {
+    auto& a = Army(0, {1, 1, 1});
+    auto& b = Army(20, {0.05f});
+    scene.Settle();
+    engine::Ref<ControlSystem> loser{&b};
+    std::vector<engine::Ref<Varn::IslandsNamespace::GenericIsland>> tiles(b.Islands.begin(),
+                                                                          b.Islands.end());
+    Attack(a, b);
+    RunUntil([&] { return b.Units.empty(); });
+    t.RunFrames(1);
+    EXPECT_TRUE(loser) << "dissolved only by the next volley";
+    RunUntil([&] { return !loser; }, 0.15);
+    EXPECT_FALSE(a.Lock);
+    for (auto& tile : tiles) {
+        if (!tile) continue;  // about half sink
+        EXPECT_EQ(tile->GetObject().Tag(), "NeutralIsland");
+        EXPECT_FALSE(tile->islandSystem);
+    }
+}
+
+// Both sides shoot: the side that loses its last soldier deals nothing from then on.
+TEST_F(BattleTest, AfterItsLastDeathAGroupDealsNothing) {
+    auto& a = Army(0, {1, 1, 1});
+    auto& b = Army(20, {0.05f});
+    scene.Settle();
+    Attack(a, b);
+    Attack(b, a);
+    RunUntil([&] { return b.Units.empty(); });
+    std::vector<float> before;
+    for (auto& unit : a.Units) before.push_back(unit->CurrentHealth());
+    t.RunSeconds(0.3);
+    for (size_t i = 0; i < a.Units.size(); ++i) EXPECT_EQ(a.Units[i]->CurrentHealth(), before[i]);
+}
+
+TEST_F(BattleTest, ATouchStartsBattlesOnBothSides) {
+    auto& a = Army(0, {1, 1});
+    auto& b = scene.MakeArmy<FreeInputIslandSystem>(Vec3{2, 0, 0}, "FriendIsland", {1, 1}, 2,
+                                                    Vec3{2, 0, 0});
+    t.RunFixedSteps(2);
+    EXPECT_TRUE(a.Lock);
+    EXPECT_TRUE(b.Lock);
+    RunUntil([&] { return Hurt(a) && Hurt(b); }, 2.0);
+}
+
+TEST_F(BattleTest, AGroupWithoutSoldiersIsBeatenByTheTouch) {
+    auto& a = Army(0, {1});
+    engine::Ref<ControlSystem> bare{
+        &scene.MakeGroup<FreeInputIslandSystem>(Vec3{2, 0, 0}, "FriendIsland", 2)};
+    t.RunFixedSteps(2);
+    EXPECT_FALSE(bare);
+    EXPECT_FALSE(a.Lock);
+}
+
+TEST_F(BattleTest, WhileThePlayerFightsNoOtherBattleStarts) {
+    Varn::AI::GenericAI::Move = false;
+    auto& a = Army(0, {1});
+    auto& b =
+        scene.MakeArmy<FreeInputIslandSystem>(Vec3{2, 0, 0}, "FriendIsland", {1}, 2, Vec3{2, 0, 0});
+    engine::Ref<ControlSystem> bare{
+        &scene.MakeGroup<FreeInputIslandSystem>(Vec3{0, 0, 2}, "FriendIsland", 2)};
+    t.RunSeconds(2.0);
+    EXPECT_FALSE(a.Lock);
+    EXPECT_FALSE(b.Lock);
+    EXPECT_TRUE(bare);
+    EXPECT_FALSE(Hurt(a) || Hurt(b));
+}
+
+// A soldier moves to the neighbouring unit tile nearest the contact, and the battle counter
+// counts its arrival; one without such a neighbour keeps its place.
+TEST_F(BattleTest, TheBattleMovesSoldiersOneTileTowardsTheContact) {
+    auto& a =
+        scene.MakeArmy<FreeInputIslandSystem>(Vec3{0.0f}, "EnemyIsland", {1}, 1, Vec3{-2, 0, 0});
+    auto& near = scene.AddUnitsTile(a, Vec3{-2, 0, 2});
+    scene.AddUnitsTile(a, Vec3{-2, 0, -2});
+    auto& b = Army(20, {1});
+    scene.Settle();
+    Unit& soldier = *a.Units[0];
+    a.StartBattle(engine::Ref<ControlSystem>{&b}, Vec3{-2, 0, 10});
+    EXPECT_EQ(soldier.CurrentIsland, &near);
+    EXPECT_TRUE(soldier.isMoving());
+    EXPECT_EQ(a.battleCounter, 0);
+    RunUntil([&] { return !soldier.isMoving(); }, 2.0);
+    EXPECT_EQ(a.battleCounter, 1);
+    EXPECT_NEAR(soldier.GetTransform().LocalPosition().z, 2.0f, 0.5f);
+
+    // Alone on its tile: nowhere to go, nothing counted.
+    auto& c = Army(-20, {1});
+    const Vec3 before = c.Units[0]->GetTransform().LocalPosition();
+    c.StartBattle(engine::Ref<ControlSystem>{&b}, Vec3{0.0f});
+    EXPECT_EQ(c.Units[0]->GetTransform().LocalPosition(), before);
+    EXPECT_FALSE(c.Units[0]->isMoving());
+    EXPECT_EQ(c.battleCounter, 0);
+}
+
+}  // namespace
