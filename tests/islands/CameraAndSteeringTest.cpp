@@ -70,12 +70,11 @@ TEST(GenericAI, TheEnemyColourIsNeverThePlayers) {
         TestWorld t;
         IslandScene scene{t};
         engine::Prefs::SetInt("ActiveSkin", 5);
-        const bool steeringFirst = k % 2 == 1;
-        engine::SceneObject* steering = steeringFirst ? &t.Create("Steering") : nullptr;
+        // Behaviours are set up in the order they were added.
+        GenericAI* ai = k % 2 == 1 ? &t.Create("Steering").AddBehaviour<GenericAI>() : nullptr;
         auto& enemy = scene.MakeGroup<FreeInputIslandSystem>(Vec3{0.0f});
-        if (!steering) steering = &enemy.GetObject();
-        auto& ai = steering->AddBehaviour<GenericAI>();
-        ai.islandSystem = &enemy;
+        if (!ai) ai = &enemy.GetObject().AddBehaviour<GenericAI>();
+        ai->islandSystem = &enemy;
         scene.FreeTile(Vec3{2, 0, 0});
         t.Random().Script({0.5f, 0.5f, (static_cast<float>(k) + 0.5f) / 7.0f});
         t.RunFrames(1);
