@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "engine/Camera.h"
+#include "support/Expect.h"
 #include "support/TestWorld.h"
 
 using engine::Camera;
 using engine::Vec3;
+
+using testing_support::ExpectNear;
 
 namespace {
 
@@ -18,12 +21,6 @@ struct CameraFixture : ::testing::Test {
     float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     float aspect = 1080.0f / 1920.0f;
 };
-
-void ExpectNear(const Vec3& actual, const Vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
-}
 
 }  // namespace
 

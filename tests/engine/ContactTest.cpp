@@ -89,6 +89,14 @@ TEST_F(ContactTest, AnObjectDestroyedByAContactGetsNoFurtherHooks) {
     EXPECT_EQ(t.world.ObjectCount(), 1u);
 }
 
+template <class Broadphase>
+std::vector<std::pair<uint32_t, uint32_t>> SortedPairs(const std::vector<engine::Bounds>& boxes) {
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    Broadphase{}.FindPairs(boxes, pairs);
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
 // The grid must find exactly what testing every pair finds, however the boxes are spread.
 TEST(GridBroadphase, FindsExactlyThePairsThatAllPairsFinds) {
     engine::RandomSource random{7};
@@ -104,12 +112,9 @@ TEST(GridBroadphase, FindsExactlyThePairsThatAllPairsFinds) {
             if (i == 0) half.x = 40.0f;  // one long box across many cells
             boxes.push_back({c - half, c + half});
         }
-        std::vector<std::pair<uint32_t, uint32_t>> grid, all;
-        engine::GridBroadphase{}.FindPairs(boxes, grid);
-        engine::AllPairsBroadphase{}.FindPairs(boxes, all);
-        std::sort(grid.begin(), grid.end());
-        std::sort(all.begin(), all.end());
-        ASSERT_EQ(grid, all) << "round " << round;
+        ASSERT_EQ(SortedPairs<engine::GridBroadphase>(boxes),
+                  SortedPairs<engine::AllPairsBroadphase>(boxes))
+            << "round " << round;
     }
 }
 
@@ -127,12 +132,8 @@ TEST(GridBroadphase, BoxesOutsideTheGridAreStillTestedAgainstAll) {
         std::vector<engine::Bounds> boxes = {
             {{0, 0, 0}, {2, 1, 2}}, {{1, 0, 0}, {3, 1, 2}}, {{10, 0, 0}, {12, 1, 2}}};
         boxes.insert(boxes.begin() + 1, odd[k]);
-        std::vector<std::pair<uint32_t, uint32_t>> grid, all;
-        engine::GridBroadphase{}.FindPairs(boxes, grid);
-        engine::AllPairsBroadphase{}.FindPairs(boxes, all);
-        std::sort(grid.begin(), grid.end());
-        std::sort(all.begin(), all.end());
-        EXPECT_EQ(grid, all) << "odd box " << k;
+        const auto grid = SortedPairs<engine::GridBroadphase>(boxes);
+        EXPECT_EQ(grid, SortedPairs<engine::AllPairsBroadphase>(boxes)) << "odd box " << k;
         EXPECT_NE(std::find(grid.begin(), grid.end(), std::pair<uint32_t, uint32_t>{0, 2}),
                   grid.end())
             << "odd box " << k;

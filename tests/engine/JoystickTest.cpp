@@ -4,13 +4,13 @@
 
 #include "engine/Canvas.h"
 #include "engine/Joystick.h"
+#include "support/Expect.h"
 #include "support/TestWorld.h"
 
 using engine::Vec2;
+using testing_support::ExpectNear;
 
 namespace {
-
-constexpr float kEps = 1e-4f;
 
 // A stick covering the lower half of a reference-sized screen; screen y grows downwards.
 struct JoystickFixture : ::testing::Test {
@@ -26,11 +26,6 @@ struct JoystickFixture : ::testing::Test {
         return j;
     }();
 };
-
-void ExpectNear(Vec2 actual, Vec2 expected) {
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-}
 
 }  // namespace
 

@@ -35,11 +35,6 @@ struct BattleTest : ::testing::Test {
     void RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
         ASSERT_TRUE(t.RunUntil(done, seconds)) << "timed out";
     }
-    static bool Hurt(ControlSystem& group) {
-        for (auto& unit : group.Units)
-            if (unit && unit->CurrentHealth() < unit->maxHealth) return true;
-        return false;
-    }
 };
 
 TEST_F(BattleTest, TheFirstVolleySpreadsTheShootersStrengthOverTheTargets) {
@@ -49,11 +44,11 @@ TEST_F(BattleTest, TheFirstVolleySpreadsTheShootersStrengthOverTheTargets) {
     Attack(a, b);
     EXPECT_TRUE(a.Lock);  // locked before the call returns
     t.RunSeconds(0.9);
-    EXPECT_FALSE(Hurt(b)) << "the battle waits a second before the first volley";
-    RunUntil([&] { return Hurt(b); });
+    EXPECT_FALSE(IslandScene::Hurt(b)) << "the battle waits a second before the first volley";
+    RunUntil([&] { return IslandScene::Hurt(b); });
     ASSERT_EQ(b.Units.size(), 4u);
     for (auto& unit : b.Units) EXPECT_FLOAT_EQ(unit->CurrentHealth(), 1.0f - 0.075f);
-    EXPECT_FALSE(Hurt(a)) << "the target started no battle of its own";
+    EXPECT_FALSE(IslandScene::Hurt(a)) << "the target started no battle of its own";
 }
 
 // The last entry is hit first; it dies at exactly 0 and the rest of the volley is shared
@@ -64,7 +59,7 @@ TEST_F(BattleTest, ADeathInAVolleyRemovesTheUnitAndRaisesTheRestOfThatVolley) {
     scene.Settle();
     engine::Ref<Unit> doomed = b.Units[3];
     Attack(a, b);
-    RunUntil([&] { return Hurt(b); });
+    RunUntil([&] { return IslandScene::Hurt(b); });
 
     ASSERT_EQ(b.Units.size(), 3u);
     ASSERT_TRUE(doomed) << "a dead unit is not destroyed";
@@ -129,7 +124,7 @@ TEST_F(BattleTest, ATouchStartsBattlesOnBothSides) {
     t.RunFixedSteps(2);
     EXPECT_TRUE(a.Lock);
     EXPECT_TRUE(b.Lock);
-    RunUntil([&] { return Hurt(a) && Hurt(b); }, 2.0);
+    RunUntil([&] { return IslandScene::Hurt(a) && IslandScene::Hurt(b); }, 2.0);
 }
 
 TEST_F(BattleTest, AGroupWithoutSoldiersIsBeatenByTheTouch) {
@@ -152,7 +147,7 @@ TEST_F(BattleTest, WhileThePlayerFightsNoOtherBattleStarts) {
     EXPECT_FALSE(a.Lock);
     EXPECT_FALSE(b.Lock);
     EXPECT_TRUE(bare);
-    EXPECT_FALSE(Hurt(a) || Hurt(b));
+    EXPECT_FALSE(IslandScene::Hurt(a) || IslandScene::Hurt(b));
 }
 
 // A soldier moves to the neighbouring unit tile nearest the contact, and the battle counter

@@ -4,6 +4,7 @@
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/GenericAI.h"
 #include "islands/LockRotation.h"
+#include "support/Expect.h"
 #include "support/IslandScene.h"
 
 using engine::Vec3;
@@ -14,13 +15,9 @@ using Varn::IslandsNamespace::LevelManager;
 using Varn::Utility::CameraLook;
 using Varn::Utility::FreeInputIslandSystem;
 
-namespace {
+using testing_support::ExpectNear;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float eps = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
+namespace {
 
 TEST(CameraLook, FollowsTheGroupWithItsOffsetAndGlidesOverABattle) {
     TestWorld t;

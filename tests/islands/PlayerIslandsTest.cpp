@@ -10,6 +10,7 @@
 #include "islands/GenericAI.h"
 #include "islands/PlayerIslands.h"
 #include "platform/Device.h"
+#include "support/Expect.h"
 #include "support/IslandScene.h"
 #include "world/Unit.h"
 
@@ -23,13 +24,9 @@ using Varn::IslandsNamespace::PlayerIslands;
 using Varn::Utility::CameraLook;
 using Varn::Utility::FreeInputIslandSystem;
 
-namespace {
+using testing_support::ExpectNear;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float eps = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
+namespace {
 
 // The player's group at the origin (a plain tile, a unit tile at x = -2) with its joystick,
 // camera and battle sound, and a device that records vibrations.
@@ -70,11 +67,6 @@ struct PlayerTest : ::testing::Test {
     }
     FreeInputIslandSystem& Enemy(const Vec3& at, std::initializer_list<float> healths) {
         return scene.MakeArmy<FreeInputIslandSystem>(at, "EnemyIsland", healths, 3, Vec3{2, 0, 0});
-    }
-    static bool Hurt(ControlSystem& group) {
-        for (auto& unit : group.Units)
-            if (unit && unit->CurrentHealth() < unit->maxHealth) return true;
-        return false;
     }
 };
 
@@ -155,7 +147,7 @@ TEST_F(PlayerTest, WhileThePlayerFightsEnemiesFreezeAndNoOtherBattleStarts) {
     t.RunSeconds(0.5);
     ExpectNear(wanderer.GetTransform().Position(), parked);
     EXPECT_FALSE(second.Lock);
-    EXPECT_FALSE(Hurt(second));
+    EXPECT_FALSE(IslandScene::Hurt(second));
     ExpectNear(camera.battleTarget, target);
 
     ASSERT_TRUE(t.RunUntil([&] { return !foe; }, 5.0));
@@ -188,7 +180,7 @@ TEST_F(PlayerTest, ADefeatedPlayerAsksForOneLoseAndReactsToNothingMore) {
         EXPECT_EQ(device->vibrations, c.vibrations);
         EXPECT_EQ(p.Islands.size(), 2u);
         EXPECT_TRUE(p.Units.empty());
-        EXPECT_FALSE(Hurt(enemy) && c.vibrations == 0);
+        EXPECT_FALSE(IslandScene::Hurt(enemy) && c.vibrations == 0);
         engine::Destroy(p.GetObject());
         engine::Destroy(enemy.GetObject());
         t.RunFrames(1);

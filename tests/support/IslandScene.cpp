@@ -68,6 +68,12 @@ Varn::UnitNamespace::Unit& IslandScene::AddUnit(Varn::IslandsNamespace::ControlS
     return unit;
 }
 
+bool IslandScene::Hurt(const Varn::IslandsNamespace::ControlSystem& group) {
+    for (const auto& unit : group.Units)
+        if (unit && unit->CurrentHealth() < unit->maxHealth) return true;
+    return false;
+}
+
 Varn::UnitNamespace::Unit& IslandScene::DrowningUnit(const engine::Vec3& position) {
     engine::SceneObject& o = engine::Copy(scenes::Templates::DrowningUnit(), nullptr, position);
     return *o.GetBehaviour<Varn::UnitNamespace::Unit>();

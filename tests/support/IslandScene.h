@@ -59,6 +59,8 @@ class IslandScene {
         for (const float health : healths) AddUnit(group, tile, health);
         return group;
     }
+    // Whether any living soldier of `group` has lost health.
+    static bool Hurt(const Varn::IslandsNamespace::ControlSystem& group);
     // A free soldier in the water.
     Varn::UnitNamespace::Unit& DrowningUnit(const engine::Vec3& position);
 
