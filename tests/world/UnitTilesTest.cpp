@@ -4,6 +4,7 @@
 
 #include "islands/FreeInputIslandSystem.h"
 #include "support/IslandScene.h"
+#include "world/Node.h"
 #include "world/SailIsland.h"
 #include "world/TurrelIsland.h"
 #include "world/Unit.h"
@@ -56,6 +57,7 @@ void FillSlots(IslandScene& scene, UnitsIsland& tile, int count) {
     }
 }
 
+// The slots that hold a unit, also on a turret whose gunner makes it count as full.
 int Occupied(const UnitsIsland& tile) {
     return tile.UnitsIsland::UnitCount();
 }
@@ -82,10 +84,14 @@ TEST_F(UnitTilesTest, AFullTileIgnoresATouchingDrowningUnit) {
 const Vec3 kCorner{3.45f, 0, 1.45f};
 
 TEST_F(UnitTilesTest, ACollectedUnitJoinsTheGroupAndStaysMovingUntilItStandsInItsSlot) {
-    Unit& unit = scene.DrowningUnit(kCorner);
+    auto cell = std::make_shared<Varn::Generic::Node>(kCorner, 0, 0);
+    Unit& unit = scene.DrowningUnit(Vec3{0, 0, 12});
+    cell->SetObject(&unit.GetObject());
+    ASSERT_EQ(unit.MyNode(), cell);
     t.RunFixedSteps(1);
     EXPECT_EQ(unit.GetObject().Tag(), "Unit") << "claimed on touch";
     EXPECT_TRUE(unit.isMoving());
+    EXPECT_TRUE(cell->IsEmpty()) << "its grid cell is freed as it is taken";
     EXPECT_FALSE(unit.meshRenderer->GetObject().ActiveSelf());
     t.RunFixedSteps(3);  // arrives, joins, starts walking to its slot
     ASSERT_EQ(group.Units.size(), 1u);
