@@ -20,14 +20,16 @@ void Unit::SetCurrentHealth(float value) {
 }
 
 UnitContainer* Unit::CurrentContainer() const {
-    // The slot lives in its tile: once the tile is gone, so is the slot.
-    if (!currentContainer || !currentContainer->owner.Alive()) return nullptr;
+    // The slot lives in its tile: once the tile is gone, so is the slot. The tile's handle is
+    // kept here, since the slot itself may already be released memory.
+    if (!currentContainer || !containerOwner_.Alive()) return nullptr;
     return currentContainer;
 }
 
 void Unit::SetCurrentContainer(UnitContainer* container) {
     if (UnitContainer* old = CurrentContainer(); old && old != container) old->ConnectUnit(nullptr);
     currentContainer = container;
+    containerOwner_ = container ? container->owner : engine::Handle{};
 }
 
 void Unit::OnTakeBy(Generic::ICollector& collector, Generic::ConnectCallback actionOnConnect) {

@@ -80,6 +80,7 @@ class Unit : public Damageable,
 
   private:
     UnitContainer* currentContainer = nullptr;
+    engine::Handle containerOwner_{};  // the tile holding currentContainer
     bool hasLastPoint_ = false;
     bool walking_ = false;
 };
