@@ -8,19 +8,13 @@
 
 using engine::Vec3;
 using testing_support::IslandScene;
+using testing_support::SteeredGroup;
 using testing_support::TestWorld;
 using Varn::IslandsNamespace::ControlSystem;
 using Varn::IslandsNamespace::GenericIsland;
 using Varn::IslandsNamespace::LevelManager;
 
 namespace {
-
-// A group whose direction the test sets directly.
-class SteeredGroup : public ControlSystem {
-  public:
-    Vec3 axis{0.0f};
-    Vec3 Axis() override { return axis; }
-};
 
 struct ControlSystemTest : ::testing::Test {
     TestWorld t;

@@ -16,6 +16,13 @@ class Unit;
 
 namespace testing_support {
 
+// A group whose direction the test sets directly.
+class SteeredGroup : public Varn::IslandsNamespace::ControlSystem {
+  public:
+    engine::Vec3 axis{0.0f};
+    engine::Vec3 Axis() override { return axis; }
+};
+
 // A small game scene for the island tests: a level manager with the game's colours, groups
 // made the way the stage generator makes them, and free tiles from the game's templates.
 class IslandScene {

@@ -11,6 +11,7 @@
 
 using engine::Vec3;
 using testing_support::IslandScene;
+using testing_support::SteeredGroup;
 using testing_support::TestWorld;
 using Varn::IslandsNamespace::ControlSystem;
 using Varn::IslandsNamespace::GenericIsland;
@@ -23,13 +24,6 @@ using Varn::UnitNamespace::UnitContainer;
 using Varn::Utility::FreeInputIslandSystem;
 
 namespace {
-
-// A group whose direction the test sets directly.
-class SteeredGroup : public ControlSystem {
-  public:
-    Vec3 axis{0.0f};
-    Vec3 Axis() override { return axis; }
-};
 
 template <class Tile>
 Tile& CopyFree(const engine::Template& tmpl, const Vec3& position) {
