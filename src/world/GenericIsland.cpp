@@ -96,6 +96,7 @@ void GenericIsland::OnIslandTake(engine::Collider& other) {
     engine::SceneObject& target = other.GetObject();
     target.SetTag(GetObject().Tag());
     isConnectig_ = true;
+    claimingGroup_ = islandSystem;
     auto* collectable = target.GetBehaviour<Generic::ICollectable>();
     if (!collectable) {
         EndClaim();
@@ -115,15 +116,17 @@ void GenericIsland::OnClaimedArrived(Generic::ICollectable& claimed) {
         return;
     }
     if (auto node = tile->MyNode()) node->SetObject(nullptr);
-    if (islandSystem) {
+    const bool joins = islandSystem && islandSystem == claimingGroup_;
+    if (joins) {
         islandSystem->AddIslandTile(tile);
     } else {
-        // Our group broke up while the tile was on its way: it stays a free tile.
+        // The group we claimed for broke up while the tile was on its way: it stays a free
+        // tile, also when another group has taken this tile meanwhile.
         tile->GetObject().SetTag("NeutralIsland");
     }
     closestSide = nullptr;
     if (auto* body = tile->GetBehaviour<engine::Body>()) body->SetVelocity(Vec3{0.0f});
-    if (islandSystem) OnIslandConnectToThis(*tile);
+    if (joins) OnIslandConnectToThis(*tile);
     EndClaim();
 }
 
@@ -131,6 +134,7 @@ void GenericIsland::EndClaim() {
     closestSide = nullptr;
     isConnectig_ = false;
     claimed_.Reset();
+    claimingGroup_.Reset();
 }
 
 void GenericIsland::HandleContact(engine::Collider& other) {

@@ -100,6 +100,9 @@ class GenericIsland : public engine::Behaviour,
     // What this tile is pulling in while isConnectig, so that a claim that ends without a join
     // (the claimed object destroyed or hidden on the way) frees this tile to collect again.
     engine::Ref<engine::Behaviour> claimed_;
+    // The group this tile claimed for. The claimed tile joins only that group: if this tile
+    // has since been freed and taken by another group, the tile arrives free.
+    engine::Ref<ControlSystem> claimingGroup_;
     void EndClaim();
 
   private:

@@ -2,6 +2,7 @@
 
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/IslandSystem.h"
+#include "islands/PlayerIslands.h"
 #include "support/IslandScene.h"
 
 using engine::Vec3;
@@ -10,6 +11,7 @@ using testing_support::TestWorld;
 using Varn::IslandsNamespace::GenericIsland;
 using Varn::IslandsNamespace::IslandSystem;
 using Varn::IslandsNamespace::LevelManager;
+using Varn::IslandsNamespace::PlayerIslands;
 using Varn::Utility::FreeInputIslandSystem;
 
 namespace {
@@ -138,6 +140,36 @@ TEST_F(GenericIslandTest, ATileArrivingAfterItsGroupBrokeUpStaysFree) {
     EXPECT_EQ(free.GetTransform().Parent(), nullptr);
     EXPECT_FALSE(claimer.isConnectig()) << "the claimer can be collected and collect again";
     EXPECT_EQ(claimer.closestSide, nullptr);
+}
+
+// The player touches a unitless enemy whose tile is pulling in a free tile: the enemy breaks
+// up, the player takes the freed claimer before the free tile arrives. The free tile must not
+// join the player under the enemy's tag (the player would then fight itself).
+TEST_F(GenericIslandTest, ATileClaimedForABrokenGroupDoesNotJoinTheGroupThatTookItsClaimer) {
+    auto& player = scene.MakeGroup<PlayerIslands>(Vec3{0.0f}, "FriendIsland", 0);
+    auto& enemy = scene.MakeGroup<FreeInputIslandSystem>(Vec3{10, 0, 0});
+    GenericIsland& claimer = *enemy.Islands[0];
+    scene.Settle();
+    enemy.GetTransform().SetPosition(Vec3{2.5f, 0, 0});  // not yet touching the player
+    GenericIsland& free = scene.FreeTile(Vec3{4, 0, 1});
+    t.RunFixedSteps(1);
+    ASSERT_TRUE(claimer.isConnectig());
+    ASSERT_TRUE(free.isMoving());
+
+    enemy.GetTransform().SetPosition(Vec3{2.1f, 0, 0});
+    t.Random().Script({0.1f});  // the claimer is left on the water
+    t.RunFixedSteps(1);
+    ASSERT_EQ(claimer.GetObject().Tag(), "NeutralIsland") << "the enemy broke up";
+    t.RunFixedSteps(1);
+    ASSERT_EQ(claimer.islandSystem.Get(), &player) << "the player took the claimer at once";
+    ASSERT_TRUE(free.isMoving());
+
+    t.RunFixedSteps(30);
+    EXPECT_FALSE(player.Defeated());
+    EXPECT_EQ(t.log.Count("CallLoseState"), 0u);
+    for (auto& tile : player.Islands) EXPECT_EQ(tile->GetObject().Tag(), "FriendIsland");
+    // It arrived free, next to the claimer, which then collects it for the player.
+    EXPECT_EQ(free.islandSystem.Get(), &player);
 }
 
 TEST_F(GenericIslandTest, ATileFlyingToAClaimerThatSinksEndsFreeWhereItStopped) {
