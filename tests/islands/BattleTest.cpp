@@ -150,6 +150,44 @@ TEST_F(BattleTest, WhileThePlayerFightsNoOtherBattleStarts) {
     EXPECT_FALSE(IslandScene::Hurt(a) || IslandScene::Hurt(b));
 }
 
+// The volleys wait until both groups are ready: their soldiers' moves towards the contact have
+// reached taskCounter.
+TEST_F(BattleTest, TheBattleWaitsUntilBothGroupsAreReady) {
+    const struct {
+        const char* name;
+        int attackerTasks, targetTasks;
+        double quietUntil;  // no volley before; one soon after, unless negative
+    } cases[] = {
+        {"ready at once", 0, 0, 0.9},
+        {"after the attacker's soldier has walked", 1, 0, 1.5},
+        {"never: the target's soldiers do not move", 0, 1, -1.0},
+    };
+    float z = -30.0f;
+    for (const auto& c : cases) {
+        auto& a = scene.MakeArmy<FreeInputIslandSystem>(Vec3{0, 0, z}, "EnemyIsland", {1}, 1,
+                                                        Vec3{-2, 0, 0});
+        scene.AddUnitsTile(a, Vec3{-2, 0, 2});  // the soldier walks here, about 0.7 s
+        auto& b = Army(20, {1});
+        b.GetTransform().SetPosition(Vec3{20, 0, z});
+        z += 15.0f;
+        a.taskCounter = c.attackerTasks;
+        b.taskCounter = c.targetTasks;
+        Attack(a, b);
+        const double start = engine::Time::Seconds();
+        const double quiet = c.quietUntil < 0.0 ? 3.0 : c.quietUntil;
+        t.RunUntil([&] { return IslandScene::Hurt(b); }, quiet);
+        EXPECT_GE(engine::Time::Seconds() - start, quiet) << c.name;
+        if (c.quietUntil >= 0.0) {
+            RunUntil([&] { return IslandScene::Hurt(b); }, 1.0);
+        } else {
+            EXPECT_FALSE(IslandScene::Hurt(b)) << c.name;
+        }
+        engine::Destroy(a.GetObject());
+        engine::Destroy(b.GetObject());
+        t.RunFrames(1);
+    }
+}
+
 // A soldier moves to the neighbouring unit tile nearest the contact, even when its own tile is
 // nearer, and the battle counter counts its arrival; one without such a neighbour keeps its
 // place.
