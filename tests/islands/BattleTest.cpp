@@ -192,7 +192,7 @@ TEST_F(BattleTest, TheBattleWaitsUntilBothGroupsAreReady) {
 // nearer, and the battle counter counts its arrival; one without such a neighbour keeps its
 // place.
 TEST_F(BattleTest, TheBattleMovesSoldiersOneTileTowardsTheContact) {
-    auto& b = Army(20, {1});
+    auto& b = Army(20, {100});  // outlasts every battle started against it here
     const struct {
         const char* name;
         Vec3 contact;  // relative to the soldier's tile
