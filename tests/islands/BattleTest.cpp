@@ -150,31 +150,125 @@ TEST_F(BattleTest, WhileThePlayerFightsNoOtherBattleStarts) {
     EXPECT_FALSE(IslandScene::Hurt(a) || IslandScene::Hurt(b));
 }
 
-// A soldier moves to the neighbouring unit tile nearest the contact, and the battle counter
-// counts its arrival; one without such a neighbour keeps its place.
+// The volleys wait until both groups are ready: their soldiers' moves towards the contact have
+// reached taskCounter.
+TEST_F(BattleTest, TheBattleWaitsUntilBothGroupsAreReady) {
+    const struct {
+        const char* name;
+        int attackerTasks, targetTasks;
+        double quietUntil;  // no volley before; one soon after, unless negative
+    } cases[] = {
+        {"ready at once", 0, 0, 0.9},
+        {"after the attacker's soldier has walked", 1, 0, 1.5},
+        {"never: the target's soldiers do not move", 0, 1, -1.0},
+    };
+    float z = -30.0f;
+    for (const auto& c : cases) {
+        auto& a = scene.MakeArmy<FreeInputIslandSystem>(Vec3{0, 0, z}, "EnemyIsland", {1}, 1,
+                                                        Vec3{-2, 0, 0});
+        scene.AddUnitsTile(a, Vec3{-2, 0, 2});  // the soldier walks here, about 0.7 s
+        auto& b = Army(20, {1});
+        b.GetTransform().SetPosition(Vec3{20, 0, z});
+        z += 15.0f;
+        a.taskCounter = c.attackerTasks;
+        b.taskCounter = c.targetTasks;
+        Attack(a, b);
+        const double start = engine::Time::Seconds();
+        const double quiet = c.quietUntil < 0.0 ? 3.0 : c.quietUntil;
+        t.RunUntil([&] { return IslandScene::Hurt(b); }, quiet);
+        EXPECT_GE(engine::Time::Seconds() - start, quiet) << c.name;
+        if (c.quietUntil >= 0.0) {
+            RunUntil([&] { return IslandScene::Hurt(b); }, 1.0);
+        } else {
+            EXPECT_FALSE(IslandScene::Hurt(b)) << c.name;
+        }
+        engine::Destroy(a.GetObject());
+        engine::Destroy(b.GetObject());
+        t.RunFrames(1);
+    }
+}
+
+// A soldier moves to the neighbouring unit tile nearest the contact, even when its own tile is
+// nearer, and the battle counter counts its arrival; one without such a neighbour keeps its
+// place.
 TEST_F(BattleTest, TheBattleMovesSoldiersOneTileTowardsTheContact) {
-    auto& a =
-        scene.MakeArmy<FreeInputIslandSystem>(Vec3{0.0f}, "EnemyIsland", {1}, 1, Vec3{-2, 0, 0});
-    auto& near = scene.AddUnitsTile(a, Vec3{-2, 0, 2});
-    scene.AddUnitsTile(a, Vec3{-2, 0, -2});
-    auto& b = Army(20, {1});
-    scene.Settle();
-    Unit& soldier = *a.Units[0];
-    a.StartBattle(engine::Ref<ControlSystem>{&b}, Vec3{-2, 0, 10});
-    EXPECT_EQ(soldier.CurrentIsland, &near);
-    EXPECT_TRUE(soldier.isMoving());
-    EXPECT_EQ(a.battleCounter, 0);
-    RunUntil([&] { return !soldier.isMoving(); }, 2.0);
-    EXPECT_EQ(a.battleCounter, 1);
-    EXPECT_NEAR(soldier.GetTransform().LocalPosition().z, 2.0f, 0.5f);
+    auto& b = Army(20, {100});  // outlasts every battle started against it here
+    const struct {
+        const char* name;
+        Vec3 contact;  // relative to the soldier's tile
+        bool towardsPlusZ;
+    } cases[] = {
+        {"ahead", {0, 0, 10}, true},
+        {"behind", {0, 0, -10}, false},
+        // Its own tile is nearest, and the two neighbours tie: the first side wins (+z).
+        {"on its own tile", {0, 0, 0}, true},
+    };
+    float x = -10.0f;
+    for (const auto& c : cases) {
+        auto& a = scene.MakeArmy<FreeInputIslandSystem>(Vec3{x, 0, 10}, "EnemyIsland", {1}, 1,
+                                                        Vec3{-2, 0, 0});
+        auto& plusZ = scene.AddUnitsTile(a, Vec3{-2, 0, 2});
+        auto& minusZ = scene.AddUnitsTile(a, Vec3{-2, 0, -2});
+        x -= 10.0f;
+        Unit& soldier = *a.Units[0];
+        const Vec3 home = soldier.CurrentIsland->IslandPosition();
+        a.StartBattle(engine::Ref<ControlSystem>{&b}, home + c.contact);
+        EXPECT_EQ(soldier.CurrentIsland.Get(), c.towardsPlusZ ? &plusZ : &minusZ) << c.name;
+        EXPECT_TRUE(soldier.isMoving()) << c.name;
+        EXPECT_EQ(a.battleCounter, 0) << c.name;
+        RunUntil([&] { return !soldier.isMoving(); }, 2.0);
+        EXPECT_EQ(a.battleCounter, 1) << c.name;
+        EXPECT_NEAR(soldier.GetTransform().LocalPosition().z, c.towardsPlusZ ? 2.0f : -2.0f,
+                    0.85f)  // a slot corner plus its scatter
+            << c.name;
+    }
 
     // Alone on its tile: nowhere to go, nothing counted.
-    auto& c = Army(-20, {1});
-    const Vec3 before = c.Units[0]->GetTransform().LocalPosition();
-    c.StartBattle(engine::Ref<ControlSystem>{&b}, Vec3{0.0f});
-    EXPECT_EQ(c.Units[0]->GetTransform().LocalPosition(), before);
-    EXPECT_FALSE(c.Units[0]->isMoving());
-    EXPECT_EQ(c.battleCounter, 0);
+    auto& lone = Army(-20, {1});
+    const Vec3 before = lone.Units[0]->GetTransform().LocalPosition();
+    lone.StartBattle(engine::Ref<ControlSystem>{&b}, Vec3{0.0f});
+    EXPECT_EQ(lone.Units[0]->GetTransform().LocalPosition(), before);
+    EXPECT_FALSE(lone.Units[0]->isMoving());
+    EXPECT_EQ(lone.battleCounter, 0);
+}
+
+// Every 3 seconds a group makes two attempts to move a soldier to a neighbouring unit tile with
+// room; a soldier still walking is left alone, and a locked group makes none.
+TEST_F(BattleTest, SoldiersShuffleBetweenNeighbouringTilesEveryThreeSeconds) {
+    auto& a = Army(0, {1});
+    Unit& soldier = *a.Units[0];
+    Varn::IslandsNamespace::UnitsIsland* home = soldier.CurrentIsland.Get();
+    auto& next = scene.AddUnitsTile(a, Vec3{-2, 0, 2});
+    t.RunSeconds(2.9);
+    EXPECT_EQ(soldier.CurrentIsland.Get(), home) << "the first round comes after 3 seconds";
+    t.RunSeconds(0.2);
+    EXPECT_EQ(soldier.CurrentIsland.Get(), &next)
+        << "the round's second attempt leaves the walking soldier alone";
+    EXPECT_TRUE(soldier.isMoving());
+    t.RunSeconds(3.0);
+    EXPECT_EQ(soldier.CurrentIsland.Get(), home);
+    EXPECT_EQ(a.battleCounter, 0) << "only the battle's moves are counted";
+    t.RunSeconds(1.0);
+    a.Lock = true;
+    t.RunSeconds(3.0);
+    EXPECT_EQ(soldier.CurrentIsland.Get(), home);
+    EXPECT_FALSE(soldier.isMoving());
+}
+
+// The winner unlocks before it shuffles its soldiers once more.
+TEST_F(BattleTest, TheWinnerShufflesItsSoldiersWhenTheBattleEnds) {
+    auto& a = Army(0, {1, 1, 1});
+    Varn::IslandsNamespace::UnitsIsland* home = a.Units[0]->CurrentIsland.Get();
+    scene.AddUnitsTile(a, Vec3{-2, 0, 2});  // the tile nearer the contact
+    auto& b = Army(20, {0.05f});
+    scene.Settle();
+    engine::Ref<ControlSystem> loser{&b};
+    Attack(a, b);
+    for (auto& unit : a.Units) ASSERT_NE(unit->CurrentIsland.Get(), home);
+    RunUntil([&] { return !loser; });
+    int goingBack = 0;
+    for (auto& unit : a.Units) goingBack += unit->CurrentIsland.Get() == home && unit->isMoving();
+    EXPECT_GT(goingBack, 0);
 }
 
 }  // namespace

@@ -70,6 +70,16 @@ TEST_F(UnitTest, HealthWithoutAHealthBarStillCounts) {
     EXPECT_EQ(target.CurrentHealth(), 0.0f);
 }
 
+// A soldier authored without health shows an empty bar, never a fill of 0 / 0.
+TEST_F(UnitTest, TheBarOfASoldierWithoutHealthIsEmpty) {
+    Unit& unit = scene.DrowningUnit(Vec3{0.0f});
+    unit.maxHealth = 0.0f;
+    t.RunFrames(1);
+    unit.Hit(1.0f);
+    EXPECT_EQ(unit.CurrentHealth(), 0.0f);
+    EXPECT_EQ(unit.meshRenderer->GetFloat("_Fill", -1.0f), 0.0f);
+}
+
 TEST_F(UnitTest, PaintNeedsBothRenderers) {
     const engine::Material* skin = LevelManager::GetColorUnit(2);
     const struct {
