@@ -43,6 +43,10 @@ void LevelManager::CallLoseState() {
     engine::Log::Write("CallLoseState");
 }
 
+void LevelManager::CallWinState() {
+    engine::Log::Write("CallWinState");
+}
+
 int LevelManager::LockedColor() {
     return engine::Prefs::GetInt("ActiveSkin");
 }

@@ -36,6 +36,8 @@ class LevelManager : public engine::Behaviour {
     // Ends the stage as lost. The level flow behind it comes later; for now the request is
     // written to the log.
     static void CallLoseState();
+    // Ends the stage as won; written to the log until the level flow lands.
+    static void CallWinState();
 
     void OnCreate() override;
 
