@@ -49,10 +49,15 @@ class RecordingDevice final : public Device {
     void OpenUrl(const std::string& address) override { openedUrls.push_back(address); }
 };
 
+class Clock;
+
 // The services of this process; the front end installs the real ones.
 struct Services {
     static Device& GetDevice();
     static void SetDevice(std::unique_ptr<Device> device);
+    // The local clock unless a test has set another; none puts the local one back.
+    static Clock& GetClock();
+    static void SetClock(std::unique_ptr<Clock> clock);
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <net/if.h>
 
 #include "engine/Log.h"
+#include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/SystemLanguage.h"
 
@@ -11,6 +12,10 @@ namespace {
 std::unique_ptr<Device>& CurrentDevice() {
     static std::unique_ptr<Device> device = std::make_unique<HeadlessDevice>();
     return device;
+}
+std::unique_ptr<Clock>& CurrentClock() {
+    static std::unique_ptr<Clock> clock = std::make_unique<LocalClock>();
+    return clock;
 }
 }  // namespace
 
@@ -44,7 +49,19 @@ std::string HeadlessDevice::SystemLanguage() const {
 
 void HeadlessDevice::OpenUrl(const std::string& address) {
     // No browser without a window: say where the player would have gone.
-    engine::Log::Write("open " + address);
+    engine::Log::Write("Open " + address);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+Clock& Services::GetClock() {
+    return *CurrentClock();
+}
+
+void Services::SetClock(std::unique_ptr<Clock> clock) {
+    CurrentClock() = clock ? std::move(clock) : std::make_unique<LocalClock>();
 }
 
 }  // namespace platform

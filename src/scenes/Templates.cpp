@@ -227,8 +227,9 @@ const engine::Template& Templates::EnemyGroup() {
 }
 
 void Templates::RegisterAll() {
-    for (const engine::Template* t : {&PlainTile(), &UnitsTile(), &TurretTile(), &SailTile(),
-                                      &DrowningUnit(), &PlayerGroup(), &EnemyGroup()})
+    for (const engine::Template* t :
+         {&PlainTile(), &UnitsTile(), &TurretTile(), &SailTile(), &DrowningUnit(), &PlayerGroup(),
+          &EnemyGroup(), &Chest(), &Mine()})
         engine::Templates::Register(*t);
 }
 
