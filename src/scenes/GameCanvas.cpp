@@ -43,10 +43,10 @@ void BuildHud(SceneObject& root, InGameUI& ui, Ref<Sounder> sounder) {
                                     Vec2{240, 70}, "0", 40.0f);
     ui.ExtraMoney->color = UiParts::Hex("#FC880C");
     Ref<InGameUI> self{ui};
-    engine::Button& settings = Clicking(
-        UiParts::MakeButton(root, "SettingsButton", Vec2{1.0f, 1.0f}, Vec2{-90, -90},
-                            Vec2{120, 120}, "", "#566573"),
-        sounder);
+    engine::Button& settings =
+        Clicking(UiParts::MakeButton(root, "SettingsButton", Vec2{1.0f, 1.0f}, Vec2{-90, -90},
+                                     Vec2{120, 120}, "", "#566573"),
+                 sounder);
     settings.GetObject().GetBehaviour<engine::Image>()->sprite = "gear";
     settings.onClick.Add(self, [self] { self->SettingsOpen(); });
 }
@@ -91,11 +91,11 @@ void BuildRateUs(SceneObject& canvas, ScoreMenu& menu, Ref<Sounder> sounder) {
     UiParts::Label(o, "Title", kTop, Vec2{0, -100}, Vec2{760, 110}, "ENJOYING THE GAME?", 54.0f);
     Ref<ScoreMenu> self{menu};
     for (int star = 1; star <= 5; ++star) {
-        engine::Button& b = Clicking(
-            UiParts::MakeButton(o, "Star" + std::to_string(star), kMiddle,
-                                Vec2{static_cast<float>(star - 3) * 150.0f, 10.0f},
-                                Vec2{130, 130}, std::to_string(star), "#D4AC0D"),
-            sounder);
+        engine::Button& b =
+            Clicking(UiParts::MakeButton(o, "Star" + std::to_string(star), kMiddle,
+                                         Vec2{static_cast<float>(star - 3) * 150.0f, 10.0f},
+                                         Vec2{130, 130}, std::to_string(star), "#D4AC0D"),
+                     sounder);
         b.GetObject().GetBehaviour<engine::Image>()->sprite = "star";
         b.onClick.Add(self, [self, star] {
             self->SendRateUsData(star);
@@ -127,9 +127,9 @@ void BuildResult(ScoreMenu& menu, Ref<Varn::IslandsNamespace::LevelManager> mana
     menu.Nlevel = &UiParts::Label(o, "Nlevel", kTop, Vec2{340, -440}, Vec2{120, 120}, "1", 56.0f);
     menu.Progress = &UiParts::MakeSlider(o, "Progress", kTop, Vec2{0, -440}, Vec2{520, 36});
     for (int i = 0; i < 5; ++i) {
-        engine::Image& marker =
-            UiParts::Panel(menu.Progress->GetObject(), "Stage" + std::to_string(i + 1), Vec2{0.0f, 0.5f},
-                           Vec2{52.0f + 104.0f * static_cast<float>(i), 0.0f}, Vec2{56, 56}, "#F4D03F");
+        engine::Image& marker = UiParts::Panel(
+            menu.Progress->GetObject(), "Stage" + std::to_string(i + 1), Vec2{0.0f, 0.5f},
+            Vec2{52.0f + 104.0f * static_cast<float>(i), 0.0f}, Vec2{56, 56}, "#F4D03F");
         marker.GetObject().SetActive(false);
         menu.Stages.emplace_back(&marker.GetObject());
     }
@@ -137,7 +137,8 @@ void BuildResult(ScoreMenu& menu, Ref<Varn::IslandsNamespace::LevelManager> mana
     Ref<engine::TextElement>* values[] = {&menu.SizeText, &menu.ArmyCountText, &menu.InfluenceText};
     for (int i = 0; i < 3; ++i) {
         const float y = -640.0f - 110.0f * static_cast<float>(i);
-        UiParts::Label(o, std::string{rows[i]} + "Label", kTop, Vec2{-170, y}, Vec2{420, 100}, rows[i])
+        UiParts::Label(o, std::string{rows[i]} + "Label", kTop, Vec2{-170, y}, Vec2{420, 100},
+                       rows[i])
             .alignment = engine::TextElement::Alignment::Left;
         *values[i] = &UiParts::Label(o, std::string{rows[i]} + "Value", kTop, Vec2{230, y},
                                      Vec2{360, 100}, "0");

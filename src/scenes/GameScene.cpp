@@ -94,8 +94,7 @@ void GameScene::Build(engine::World& world) {
     player.cameraView = &look;
     look.lookTarget = &playerObject.GetTransform();
 
-    const GameCanvas canvas =
-        GameCanvas::Build(world, &manager, {&richWater, &plainWater});
+    const GameCanvas canvas = GameCanvas::Build(world, &manager, {&richWater, &plainWater});
     player.PlayerJoystick = canvas.joystick;
     generator.bossTimer = canvas.bossTimer;
     generator.bossMarker = canvas.bossMarker;

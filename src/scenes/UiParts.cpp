@@ -32,8 +32,8 @@ engine::Image& UiParts::Panel(engine::SceneObject& parent, const std::string& na
 }
 
 engine::TextElement& UiParts::Label(engine::SceneObject& parent, const std::string& name,
-                                    Vec2 anchor, Vec2 position, Vec2 size,
-                                    const std::string& text, float fontSize) {
+                                    Vec2 anchor, Vec2 position, Vec2 size, const std::string& text,
+                                    float fontSize) {
     auto& label = Group(parent, name, anchor, position, size).AddBehaviour<engine::TextElement>();
     label.text = text;
     label.fontSize = fontSize;
@@ -41,8 +41,8 @@ engine::TextElement& UiParts::Label(engine::SceneObject& parent, const std::stri
 }
 
 engine::Button& UiParts::MakeButton(engine::SceneObject& parent, const std::string& name,
-                                    Vec2 anchor, Vec2 position, Vec2 size,
-                                    const std::string& text, const char* hex) {
+                                    Vec2 anchor, Vec2 position, Vec2 size, const std::string& text,
+                                    const char* hex) {
     engine::Image& face = Panel(parent, name, anchor, position, size, hex);
     auto& button = face.AddBehaviour<engine::Button>();
     engine::SceneObject& caption = Cover(face.GetObject(), "Text");

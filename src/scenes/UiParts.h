@@ -23,14 +23,12 @@ struct UiParts {
                                 engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                                 const char* hex);
     static engine::TextElement& Label(engine::SceneObject& parent, const std::string& name,
-                                      engine::Vec2 anchor, engine::Vec2 position,
-                                      engine::Vec2 size, const std::string& text,
-                                      float fontSize = 48.0f);
+                                      engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                                      const std::string& text, float fontSize = 48.0f);
     // A button with its face and its label (a child named "Text").
     static engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
-                                      engine::Vec2 anchor, engine::Vec2 position,
-                                      engine::Vec2 size, const std::string& text,
-                                      const char* hex = "#2E86C1");
+                                      engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                                      const std::string& text, const char* hex = "#2E86C1");
     // A toggle that starts ticked, with its label.
     static engine::Toggle& MakeToggle(engine::SceneObject& parent, const std::string& name,
                                       engine::Vec2 anchor, engine::Vec2 position,
