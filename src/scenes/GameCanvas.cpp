@@ -4,7 +4,9 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
+#include "engine/Log.h"
 #include "levels/LevelManager.h"
+#include "platform/BuildSettings.h"
 #include "scenes/UiParts.h"
 #include "screens/Sounder.h"
 #include "world/LoopObj.h"
@@ -208,6 +210,10 @@ GameCanvas GameCanvas::Build(engine::World& world,
         UiParts::Panel(canvas, "ScoreMenu", kMiddle, Vec2{0.0f}, Vec2{1080, 1920}, "#0B1A2AE6");
     auto& menu = result.AddBehaviour<ScoreMenu>();
     c.menu = &menu;
+    if (auto settings = platform::BuildSettings::Load())
+        menu.StoreAddress = settings->storeAddress;
+    else
+        engine::Log::Error(settings.Error());
     BuildResult(menu, manager, &sounder);
     result.GetObject().SetActive(false);
     BuildRateUs(canvas, menu, &sounder);
