@@ -63,8 +63,8 @@ engine::Result<BuildSettings> BuildSettings::Read(const std::string& text,
             return s.size() == 16 && std::all_of(s.begin(), s.end(), LowerHex);
         },
         "16 lower-case hexadecimal digits");
-    field("privacyPolicyUrl", out.privacyPolicyUrl, WebAddress, "a web address");
-    field("storeUrl", out.storeUrl, WebAddress, "a web address");
+    field("privacyPolicyAddress", out.privacyPolicyAddress, WebAddress, "a web address");
+    field("storeAddress", out.storeAddress, WebAddress, "a web address");
     if (!error.empty()) return R::Failure(error);
     return R::Success(std::move(out));
 }

@@ -9,10 +9,10 @@ namespace platform {
 // What the build fixes for the outside services, read from assets/settings.json: nothing of it
 // lives in code.
 struct BuildSettings {
-    std::string sdkKey;            // the ad service's key: 86 of A-Z a-z 0-9 - _
-    std::string rewardedAdUnitId;  // 16 lower-case hexadecimal digits
-    std::string privacyPolicyUrl;  // http(s) addresses
-    std::string storeUrl;
+    std::string sdkKey;                // the ad service's key: 86 of A-Z a-z 0-9 - _
+    std::string rewardedAdUnitId;      // 16 lower-case hexadecimal digits
+    std::string privacyPolicyAddress;  // http(s) addresses
+    std::string storeAddress;
 
     static constexpr const char* kAsset = "settings.json";
 

@@ -186,8 +186,8 @@ void LocalAdService::Initialize() {
         return;
     }
     if (state_->houseAds.empty()) {
-        state_->houseAds.push_back(
-            {"Islands", "Grow your fleet: new skins every level", BuildSettings::Get().storeUrl});
+        state_->houseAds.push_back({"Islands", "Grow your fleet: new skins every level",
+                                    BuildSettings::Get().storeAddress});
     }
     const bool first = !state_->initialized;
     state_->initialized = true;

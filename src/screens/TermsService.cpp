@@ -36,7 +36,7 @@ void TermsService::Deny() {
 }
 
 void TermsService::TermsofService() {
-    const std::string& address = platform::BuildSettings::Get().privacyPolicyUrl;
+    const std::string& address = platform::BuildSettings::Get().privacyPolicyAddress;
     if (address.empty()) {
         engine::Log::Error("terms: no privacy-policy address in the settings");
         return;

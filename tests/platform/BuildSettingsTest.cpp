@@ -11,15 +11,15 @@ TEST(BuildSettingsTest, TheShippedSettingsAreComplete) {
     ASSERT_TRUE(s) << s.Error();
     EXPECT_EQ(s->sdkKey.size(), 86u);
     EXPECT_EQ(s->rewardedAdUnitId.size(), 16u);
-    EXPECT_TRUE(s->privacyPolicyUrl.starts_with("https://"));
-    EXPECT_TRUE(s->storeUrl.starts_with("https://"));
+    EXPECT_TRUE(s->privacyPolicyAddress.starts_with("https://"));
+    EXPECT_TRUE(s->storeAddress.starts_with("https://"));
 }
 
 TEST(BuildSettingsTest, AFieldThatDoesNotFitIsNamed) {
     const std::string key(86, 'a');
     auto text = [&](const std::string& id, const std::string& url) {
         return R"({"sdkKey":")" + key + R"(","rewardedAdUnitId":")" + id +
-               R"(","privacyPolicyUrl":"https://a.test/p","storeUrl":")" + url + R"("})";
+               R"(","privacyPolicyAddress":"https://a.test/p","storeAddress":")" + url + R"("})";
     };
     EXPECT_TRUE(
         platform::BuildSettings::Read(text("0123456789abcdef", "https://a.test/s"), "s.json"));
@@ -28,7 +28,7 @@ TEST(BuildSettingsTest, AFieldThatDoesNotFitIsNamed) {
     };
     for (const Case& c : {
              Case{text("0123456789ABCDEF", "https://a.test/s"), "s.json: at /rewardedAdUnitId"},
-             Case{text("0123456789abcdef", "javascript:alert(1)"), "s.json: at /storeUrl"},
+             Case{text("0123456789abcdef", "javascript:alert(1)"), "s.json: at /storeAddress"},
              Case{R"({"sdkKey": 5})", "s.json: at /sdkKey"},
              Case{"{", "s.json: parse error"},
          }) {

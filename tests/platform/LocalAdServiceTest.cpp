@@ -130,7 +130,7 @@ TEST_F(LocalAdServiceTest, LoadsAfterItsLatencyAndFailsWithoutFill) {
 
 TEST_F(LocalAdServiceTest, TheWindowsPlayerClosesClicksAndEarnsTheRewardAtTheEndOfTheCountdown) {
     platform::BuildSettings settings;
-    settings.storeUrl = "https://store.test/islands";
+    settings.storeAddress = "https://store.test/islands";
     platform::BuildSettings::Set(settings);
     platform::AdScript script;
     script.viewer = AdViewer::Window;

@@ -82,7 +82,7 @@ TEST_F(TermsServiceTest, DecliningIsRememberedAndNeverTurnsIntoConsent) {
 
 TEST_F(TermsServiceTest, TheLinkOpensThePrivacyPolicyOfTheSettings) {
     platform::BuildSettings settings;
-    settings.privacyPolicyUrl = "https://islands.test/privacy";
+    settings.privacyPolicyAddress = "https://islands.test/privacy";
     platform::BuildSettings::Set(settings);
     StartGame().terms->TermsofService();
     EXPECT_EQ(device->openedUrls, std::vector<std::string>{"https://islands.test/privacy"});
