@@ -52,6 +52,12 @@ void CheckPool(const Utility::Bag<const engine::Template*>& bag, bool needed, bo
     }
 }
 
+bool ReadWithProblems(const std::vector<std::string>& problems, const std::string& stage) {
+    for (const std::string& p : problems)
+        if (p.rfind(stage + ".", 0) == 0 || p.rfind(stage + ":", 0) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 long long AssetChecker::Placements(const StageSetting& s) {
@@ -91,6 +97,8 @@ std::vector<std::string> AssetChecker::CheckLevels(const SettingsReader::Loaded&
         for (int i = 0; i < 5; ++i) {
             const StageSetting& s = loaded.levels[l].GetStage(i);
             const std::string where = fmt::format("{}: Stage{}", loaded.files[l], i + 1);
+            // A stage the reader found fault with keeps defaults; checking those adds noise.
+            if (ReadWithProblems(loaded.problems, where)) continue;
             const long long cells = static_cast<long long>(s.GameArea) * s.GameArea;
             const long long placements = Placements(s);
             if (placements >= cells) {
