@@ -426,13 +426,23 @@ void World::ResumeRoutines(WaitKind phase) {
                 ready = phase == WaitKind::Seconds && w.mark < frameCount_;
                 break;
             case WaitKind::Until:
-                ready = phase == WaitKind::Seconds && w.mark < frameCount_ && w.condition();
+                // Marked running, so that a condition ending its own routine leaves the frame
+                // (and the condition in it) alive until the condition has returned.
+                if (phase == WaitKind::Seconds && w.mark < frameCount_) {
+                    e.running = true;
+                    ready = w.condition();
+                    e.running = false;
+                }
                 break;
             case WaitKind::None:
                 break;
         }
-        // The condition may have stopped this very routine.
-        if (ready && !e.stopped && e.handle) Resume(*routines_[i]);
+        // The condition may have stopped this very routine: it ends at its wait.
+        if (e.stopped) {
+            FinishIfDone(e);
+        } else if (ready) {
+            Resume(e);
+        }
     }
     std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->handle; });
 }
