@@ -235,11 +235,10 @@ void World::Step(double frameSeconds) {
 
     // A tiny tolerance so that frames of exactly one fixed step give exactly one step.
     constexpr double tolerance = 1e-7;
-    if (timeScale_ > 0.0f) {
-        while (accumulator_ + tolerance >= fixedDeltaTime_) {
-            accumulator_ -= fixedDeltaTime_;
-            FixedStep();
-        }
+    // The scale is tested before every step: a step may set it to 0 (a won stage).
+    while (timeScale_ > 0.0f && accumulator_ + tolerance >= fixedDeltaTime_) {
+        accumulator_ -= fixedDeltaTime_;
+        FixedStep();
     }
     if (accumulator_ < 0.0) accumulator_ = 0.0;
 
