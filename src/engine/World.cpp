@@ -55,6 +55,7 @@ bool World::HasCurrent() {
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
+    o.sequence_ = ++objectSequence_;
     if (parent) o.GetTransform().SetParent(parent, false);
     return o;
 }
@@ -88,6 +89,11 @@ void World::CreateNow(Behaviour& b) {
 
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
+    // Object by object in build order, whatever order the behaviours were added in.
+    std::stable_sort(pendingCreate_.begin(), pendingCreate_.end(),
+                     [](const Behaviour* a, const Behaviour* b) {
+                         return a->object_->sequence_ < b->object_->sequence_;
+                     });
     // Hooks may build more (a template copying another): those run in the same loop.
     for (size_t i = 0; i < pendingCreate_.size(); ++i) {
         Behaviour* b = pendingCreate_[i];

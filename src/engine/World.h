@@ -177,6 +177,7 @@ class World {
     bool anyDestroyed_ = false;
     int buildDepth_ = 0;
     uint64_t colliderSequence_ = 0;
+    uint64_t objectSequence_ = 0;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<DelayedCall> delayed_;

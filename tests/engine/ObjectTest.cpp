@@ -63,6 +63,32 @@ TEST_F(ObjectTest, TemplateCreationHooksRunAfterTheWholeTreeIsBuiltWithItsFields
                                                "child:activate"}));
 }
 
+TEST_F(ObjectTest, CreationHooksRunObjectByObjectInBuildOrderWhateverOrderBehavioursCameIn) {
+    // The root's behaviour is added after its child's, in a template and in a scene.
+    engine::Template tmpl{"root", [](SceneObject& root) {
+                              SceneObject& child =
+                                  root.GetWorld().CreateObject("child", &root.GetTransform());
+                              child.AddBehaviour<Hooks>().value = 2;
+                              root.AddBehaviour<Hooks>().value = 1;
+                              child.AddBehaviour<Hooks>().value = 3;
+                          }};
+    engine::Copy(tmpl, nullptr, Vec3{0});
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"root:create1", "root:activate", "child:create2",
+                                        "child:activate", "child:create3", "child:activate"}));
+
+    lines.clear();
+    t.world.RegisterScene(1, [](engine::World& w) {
+        SceneObject& first = w.CreateObject("first");
+        SceneObject& second = w.CreateObject("second");
+        second.AddBehaviour<Hooks>();
+        first.AddBehaviour<Hooks>();
+    });
+    t.world.LoadSceneNow(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"first:create0", "first:activate", "second:create0",
+                                               "second:activate"}));
+}
+
 TEST_F(ObjectTest, InactiveObjectsGetNoHooksAndStartWhenActivated) {
     SceneObject& a = t.Create("a");
     a.SetActive(false);
