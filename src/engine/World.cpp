@@ -89,17 +89,18 @@ void World::CreateNow(Behaviour& b) {
 
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
+    // This build's list is taken out: a copy made by one of its hooks is a build of its own,
+    // whose hooks run inside that copy while the rest of this list waits.
+    std::vector<Behaviour*> due;
+    due.swap(pendingCreate_);
     // Object by object in build order, whatever order the behaviours were added in.
-    std::stable_sort(pendingCreate_.begin(), pendingCreate_.end(),
-                     [](const Behaviour* a, const Behaviour* b) {
-                         return a->object_->sequence_ < b->object_->sequence_;
-                     });
-    // Hooks may build more (a template copying another): those run in the same loop.
-    for (size_t i = 0; i < pendingCreate_.size(); ++i) {
-        Behaviour* b = pendingCreate_[i];
+    std::stable_sort(due.begin(), due.end(), [](const Behaviour* a, const Behaviour* b) {
+        return a->object_->sequence_ < b->object_->sequence_;
+    });
+    for (Behaviour* b : due)
         if (!b->GetObject().Destroyed()) CreateNow(*b);
-    }
-    pendingCreate_.clear();
+    due.clear();
+    if (pendingCreate_.empty()) pendingCreate_.swap(due);  // keeps the buffer
 }
 
 SceneObject& World::Copy(const Template& tmpl, Transform* parent, const Vec3& position) {

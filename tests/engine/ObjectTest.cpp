@@ -89,6 +89,30 @@ TEST_F(ObjectTest, CreationHooksRunObjectByObjectInBuildOrderWhateverOrderBehavi
                                                "second:activate"}));
 }
 
+// Copies another template from its creation hook, then finishes the hook.
+class Nester : public Hooks {
+  public:
+    void OnCreate() override {
+        Note("nest begins");
+        engine::Copy(inner, &GetTransform(), Vec3{0});
+        Note("nest ends");
+    }
+    static inline const engine::Template inner{
+        "inner", [](SceneObject& root) { root.AddBehaviour<Hooks>(); }};
+};
+
+TEST_F(ObjectTest, ACopyMadeInACreationHookRunsItsHooksInsideTheCopyAndLeavesTheOuterBuildPending) {
+    engine::Template outer{
+        "outer", [](SceneObject& root) {
+            root.AddBehaviour<Nester>();
+            root.GetWorld().CreateObject("later", &root.GetTransform()).AddBehaviour<Hooks>();
+        }};
+    engine::Copy(outer, nullptr, Vec3{0});
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "outer:nest begins", "inner:create0", "inner:activate", "outer:nest ends",
+                         "outer:activate", "later:create0", "later:activate"}));
+}
+
 TEST_F(ObjectTest, InactiveObjectsGetNoHooksAndStartWhenActivated) {
     SceneObject& a = t.Create("a");
     a.SetActive(false);
