@@ -311,25 +311,32 @@ void World::FindContacts() {
 
     // Hooks may destroy or deactivate objects: test both sides before every call.
     auto deliver = [](Collider& self, Handle selfHandle, Collider& other, Handle otherHandle,
-                      bool enter) {
+                      uint64_t& heard, bool newPair) {
         SceneObject& obj = self.GetObject();
         for (size_t k = 0; k < obj.behaviours_.size(); ++k) {
             if (!selfHandle.Alive() || !otherHandle.Alive()) return;
             Behaviour* b = obj.behaviours_[k].get();
             if (!Runs(b)) continue;
-            if (enter) {
+            // Past the mask's width, behaviours hear Enter on the overlap's first step only.
+            const uint64_t bit = k < 64 ? uint64_t{1} << k : 0;
+            if (bit ? !(heard & bit) : newPair) {
+                heard |= bit;
                 b->OnContactEnter(other);
             } else {
                 b->OnContactStay(other);
             }
         }
     };
-    for (const Contact& c : contacts_) {
+    for (Contact& c : contacts_) {
+        auto previous = std::lower_bound(previousContacts_.begin(), previousContacts_.end(), c);
+        const bool newPair = previous == previousContacts_.end() || c < *previous;
+        if (!newPair) {
+            c.heardA = previous->heardA;
+            c.heardB = previous->heardB;
+        }
         if (!c.ha.Alive() || !c.hb.Alive()) continue;
-        const bool enter =
-            !std::binary_search(previousContacts_.begin(), previousContacts_.end(), c);
-        deliver(*c.a, c.ha, *c.b, c.hb, enter);
-        deliver(*c.b, c.hb, *c.a, c.ha, enter);
+        deliver(*c.a, c.ha, *c.b, c.hb, c.heardA, newPair);
+        deliver(*c.b, c.hb, *c.a, c.ha, c.heardB, newPair);
     }
 }
 

@@ -150,6 +150,9 @@ class World {
         Collider* a;
         Collider* b;
         Handle ha, hb;
+        // Bit k: behaviour k of that side's object has heard Enter for this overlap. A side
+        // whose behaviours start (or are enabled) later in the overlap hears it then.
+        uint64_t heardA = 0, heardB = 0;
         bool operator<(const Contact& o) const {
             return seqA != o.seqA ? seqA < o.seqA : seqB < o.seqB;
         }
