@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,24 @@ TEST(RoutineCondition, EndingItsOwnRoutineEndsItAtTheWaitAndFreesItAfterwards) {
         EXPECT_EQ(steps, (std::vector<std::string>{"condition returns", "frame freed"})) << name;
         EXPECT_EQ(t.world.RoutineCount(), 0u);
     }
+}
+
+// Whether WaitUntil takes this condition: it is checked when the routine is compiled.
+template <class F>
+constexpr bool WaitUntilTakes(const F&) {
+    return requires(F f) {
+        engine::WaitUntil(std::move(f));
+    };
+}
+
+TEST(RoutineCondition, OnlyTriviallyDestructibleConditionsAreTaken) {
+    const engine::Ref<engine::SceneObject> ref;
+    const std::string name = "tile";
+    const std::vector<int> list{1};
+    EXPECT_TRUE(WaitUntilTakes([ref, n = 2] { return !ref && n > 0; }));
+    EXPECT_FALSE(WaitUntilTakes([name] { return name.empty(); }));
+    EXPECT_FALSE(WaitUntilTakes([list] { return list.empty(); }));
+    EXPECT_FALSE(WaitUntilTakes(std::function<bool()>{[] { return true; }}));
 }
 
 class Caller : public engine::Behaviour {
