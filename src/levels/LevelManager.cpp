@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "islands/PlayerIslands.h"
+#include "screens/StoredKeys.h"
 
 namespace Varn::IslandsNamespace {
 
@@ -48,7 +49,7 @@ void LevelManager::CallWinState() {
 }
 
 int LevelManager::LockedColor() {
-    return engine::Prefs::GetInt("ActiveSkin");
+    return StoredKeys::ChosenSkin(Instance ? static_cast<int>(Instance->Skins.size()) : 0);
 }
 
 const engine::Material* LevelManager::GetColor(int id) {
