@@ -90,8 +90,9 @@ std::vector<std::string> AssetChecker::CheckLevels(const SettingsReader::Loaded&
                                                    const std::optional<ViewCheck>& view) {
     std::vector<std::string> out = loaded.problems;
     if (loaded.levels.size() < MinimumLevels)
-        out.push_back(fmt::format("{}: {} levels; the game needs at least {}",
-                                  SettingsReader::IndexFile, loaded.levels.size(), MinimumLevels));
+        out.push_back(fmt::format("{}: {} level{}; the game needs at least {}",
+                                  SettingsReader::IndexFile, loaded.levels.size(),
+                                  loaded.levels.size() == 1 ? "" : "s", MinimumLevels));
     TemplateKinds kinds;
     for (size_t l = 0; l < loaded.levels.size(); ++l) {
         for (int i = 0; i < 5; ++i) {
