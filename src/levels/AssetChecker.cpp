@@ -52,6 +52,12 @@ void CheckPool(const Utility::Bag<const engine::Template*>& bag, bool needed, bo
     }
 }
 
+bool ReadWithProblems(const std::vector<std::string>& problems, const std::string& stage) {
+    for (const std::string& p : problems)
+        if (p.rfind(stage + ".", 0) == 0 || p.rfind(stage + ":", 0) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 long long AssetChecker::Placements(const StageSetting& s) {
@@ -84,13 +90,16 @@ std::vector<std::string> AssetChecker::CheckLevels(const SettingsReader::Loaded&
                                                    const std::optional<ViewCheck>& view) {
     std::vector<std::string> out = loaded.problems;
     if (loaded.levels.size() < MinimumLevels)
-        out.push_back(fmt::format("{}: {} levels; the game needs at least {}",
-                                  SettingsReader::IndexFile, loaded.levels.size(), MinimumLevels));
+        out.push_back(fmt::format("{}: {} level{}; the game needs at least {}",
+                                  SettingsReader::IndexFile, loaded.levels.size(),
+                                  loaded.levels.size() == 1 ? "" : "s", MinimumLevels));
     TemplateKinds kinds;
     for (size_t l = 0; l < loaded.levels.size(); ++l) {
         for (int i = 0; i < 5; ++i) {
             const StageSetting& s = loaded.levels[l].GetStage(i);
             const std::string where = fmt::format("{}: Stage{}", loaded.files[l], i + 1);
+            // A stage the reader found fault with keeps defaults; checking those adds noise.
+            if (ReadWithProblems(loaded.problems, where)) continue;
             const long long cells = static_cast<long long>(s.GameArea) * s.GameArea;
             const long long placements = Placements(s);
             if (placements >= cells) {

@@ -161,7 +161,7 @@ void LevelManager::LoseLevelState() {
 }
 
 int LevelManager::LockedColor() {
-    return engine::Prefs::GetInt(StoredKeys::ActiveSkin);
+    return StoredKeys::ChosenSkin(Instance ? static_cast<int>(Instance->Skins.size()) : 0);
 }
 
 const engine::Material* LevelManager::GetColor(int id) {

@@ -38,7 +38,8 @@ class LevelManager : public engine::Behaviour {
     static void SetSize(float size) { size_ = size; }
     // Announces the area size of each started stage; survives scene loads.
     static engine::EventList<int>& OnGameAreaSizeChanged();
-    // The colour the player has chosen, read afresh from the stored "ActiveSkin".
+    // The colour the player has chosen, read afresh from the stored "ActiveSkin"; 0 when the
+    // stored index is outside the skins.
     static int LockedColor();
     static const engine::Material* GetColor(int id);
     static const engine::Material* GetDefaultSkin();

@@ -119,12 +119,15 @@ class Reader {
     }
 
     Utility::Bag<const engine::Template*> Bag(const json& j, const std::string& path) {
+        const size_t before = problems_.size();
         Utility::Bag<const engine::Template*> bag;
         ReadObject(
             j, path,
             {{"accumulatedWeight",
               [&](const json& v, const std::string& f) { bag.accumulatedWeight = Weight(v, f); }},
              {"list", [&](const json& v, const std::string& f) { List(v, f, bag); }}});
+        // Totals are only compared once every number of the pool reads well.
+        if (problems_.size() == before) CheckTotals(bag, path);
         return bag;
     }
 
@@ -160,6 +163,24 @@ class Reader {
     }
 
   private:
+    // Running totals that do not follow from the weights: the pool was edited after its last
+    // Reoreder. Play would use the stale totals.
+    void CheckTotals(const Utility::Bag<const engine::Template*>& bag, const std::string& path) {
+        Utility::Bag<const engine::Template*> fresh = bag;
+        fresh.Reorder();
+        auto differ = [](float a, float b) {
+            return std::abs(a - b) > 1e-4f * std::max({1.0f, std::abs(a), std::abs(b)});
+        };
+        bool stale = differ(fresh.accumulatedWeight, bag.accumulatedWeight);
+        for (size_t i = 0; i < bag.list.size(); ++i)
+            stale = stale ||
+                    differ(fresh.list[i].AccumulatedWeight, bag.list[i].AccumulatedWeight) ||
+                    differ(fresh.list[i].BagWeight, bag.list[i].BagWeight);
+        if (stale)
+            Problem(path,
+                    "the stored running totals do not follow from the weights (run Reoreder)");
+    }
+
     static std::string Join(const std::string& path, const std::string& key) {
         return path.empty() ? key : path + "." + key;
     }
@@ -193,24 +214,6 @@ class Reader {
     std::vector<std::string>& problems_;
 };
 
-// Running totals that do not follow from the weights: the pool was edited after its last
-// Reoreder. Play would use the stale totals.
-void CheckTotals(const Utility::Bag<const engine::Template*>& bag, const std::string& path,
-                 Reader& reader) {
-    Utility::Bag<const engine::Template*> fresh = bag;
-    fresh.Reorder();
-    auto differ = [](float a, float b) {
-        return std::abs(a - b) > 1e-4f * std::max({1.0f, std::abs(a), std::abs(b)});
-    };
-    bool stale = differ(fresh.accumulatedWeight, bag.accumulatedWeight);
-    for (size_t i = 0; i < bag.list.size(); ++i)
-        stale = stale || differ(fresh.list[i].AccumulatedWeight, bag.list[i].AccumulatedWeight) ||
-                differ(fresh.list[i].BagWeight, bag.list[i].BagWeight);
-    if (stale)
-        reader.Problem(path,
-                       "the stored running totals do not follow from the weights (run Reoreder)");
-}
-
 }  // namespace
 
 LevelSetting SettingsReader::ReadLevel(const engine::TextFile& file,
@@ -227,12 +230,8 @@ LevelSetting SettingsReader::ReadLevel(const engine::TextFile& file,
     Reader::Members members;
     for (int i = 0; i < 5; ++i) {
         StageSetting& s = *stages[i];
-        members[fmt::format("Stage{}", i + 1)] = [&reader, &s](const json& v,
-                                                               const std::string& f) {
-            reader.Stage(v, f, s);
-            CheckTotals(s.Debris, f + ".Debris", reader);
-            CheckTotals(s.Drowers, f + ".Drowers", reader);
-        };
+        members[fmt::format("Stage{}", i + 1)] =
+            [&reader, &s](const json& v, const std::string& f) { reader.Stage(v, f, s); };
     }
     reader.ReadObject(parsed.Value(), "", members);
     return level;

@@ -64,4 +64,42 @@ TEST(HeadlessPlay, TheFirstStagePlaysFromItsStartToTheBossWithoutALoggedError) {
         EXPECT_EQ(line.rfind("error:", 0), std::string::npos) << line;
 }
 
+// The stage is won in a real battle: the player steers into a boss whose soldiers are all
+// but dead, the boss breaks up and the result screen plays the won sequence.
+TEST(HeadlessPlay, ThePlayerSteersIntoAWeakBossAndTheBattleWinsTheStage) {
+    GameSceneWorld g;
+    g.Load();
+    auto stage = GameSceneWorld::QuickStage();
+    stage.Chests = 0;
+    g.UseStage(stage);
+    g.Manager().StartGame();
+    Varn::IslandsNamespace::ControlSystem* boss = g.Boss();
+    ASSERT_NE(boss, nullptr);
+    engine::Ref<Varn::IslandsNamespace::ControlSystem> bossRef{boss};
+    for (auto& unit : boss->Units) unit->maxHealth = 0.01f;
+    g.t.RunFrames(2);
+    for (auto& unit : boss->Units) unit->SetToMaxHealty();
+    engine::Joystick& stick = *g.Player().PlayerJoystick;
+
+    ASSERT_TRUE(g.t.RunUntil(
+        [&] {
+            if (bossRef) {
+                const Vec3 to =
+                    bossRef->GetTransform().Position() - g.Player().GetTransform().Position();
+                stick.SetDirection(glm::normalize(engine::Vec2{to.x, to.z}));
+            }
+            return g.Menu().GetObject().ActiveSelf();
+        },
+        30.0));
+    EXPECT_FALSE(bossRef) << "the beaten boss broke up";
+    EXPECT_TRUE(g.Menu().Win);
+    EXPECT_EQ(g.Menu().stage, 1);
+    EXPECT_EQ(g.Menu().Title->text, "STAGECLEAR");
+    ASSERT_TRUE(g.t.RunUntil([&] { return g.Menu().NextButton->Accepts(); }, 5.0));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_FALSE(g.Player().Defeated());
+    for (const std::string& line : g.t.log.Lines())
+        EXPECT_EQ(line.rfind("error:", 0), std::string::npos) << line;
+}
+
 }  // namespace

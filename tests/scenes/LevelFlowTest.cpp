@@ -102,7 +102,17 @@ TEST_F(LevelFlowTest, AWonStageShowsTheResultAndNextBuildsTheFollowingStageAtOnc
     EXPECT_FALSE(menu.Lose);
     EXPECT_EQ(Count(g.custom->Names(), "Win") + Count(g.custom->Names(), "Lose"), 1u);
 
+    std::vector<engine::Ref<engine::SceneObject>> placed;
+    engine::Transform& generator = g.Gen().GetTransform();
+    for (size_t i = 1; i < generator.ChildCount(); ++i)
+        placed.emplace_back(&generator.GetChild(i).GetObject());
+    ASSERT_FALSE(placed.empty());
+
     g.PressNext();
+    g.t.RunFrames(1);
+    EXPECT_EQ(generator.GetChild(0).GetObject().Name(), "ZoneMask") << "never cleaned";
+    EXPECT_EQ(generator.GetChild(0).LocalScale(), engine::Vec3{4.0f});
+    for (const auto& o : placed) EXPECT_FALSE(o) << "the last stage's pickups are gone";
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(g.Gen().CurrentStageId, 1);
     EXPECT_FALSE(menu.GetObject().ActiveSelf());

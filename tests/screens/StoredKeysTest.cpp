@@ -4,6 +4,7 @@
 
 #include "engine/Prefs.h"
 #include "screens/StoredKeys.h"
+#include "support/IslandScene.h"
 #include "support/TestWorld.h"
 
 using engine::Prefs;
@@ -81,6 +82,29 @@ TEST(StoredKeys, ResetDeletesEveryKeyAndReloadsTheGameSceneAtNormalSpeed) {
     t.RunFrames(1);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(t.world.ActiveScene(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StoredKeys, AChosenSkinOutsideTheSkinsColoursTheGroupsAsTheFirst) {
+    TestWorld t;
+    testing_support::IslandScene scene{t};
+    Prefs::SetInt("ActiveSkin", -3);
+    EXPECT_EQ(Varn::IslandsNamespace::LevelManager::LockedColor(), 0);
+    std::vector<Varn::IslandsNamespace::ControlSystem*> enemies;
+    for (int i = 0; i < 16; ++i)
+        enemies.push_back(
+            engine::Copy(scenes::Templates::EnemyGroup(), nullptr, engine::Vec3{6.0f * i, 0, 0})
+                .GetBehaviour<Varn::IslandsNamespace::ControlSystem>());
+    t.RunFrames(1);
+    for (auto* enemy : enemies) {
+        EXPECT_GE(enemy->IslandSkinID(), 1) << "never the player's colour";
+        EXPECT_LE(enemy->IslandSkinID(), 7);
+        EXPECT_NE(enemy->IslandSkin(), nullptr);
+    }
+    EXPECT_EQ(Prefs::GetInt("ActiveSkin"), -3) << "the stored value stays";
 }
 
 }  // namespace

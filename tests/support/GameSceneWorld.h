@@ -51,9 +51,6 @@ class GameSceneWorld {
     void DefeatPlayer();
     // Runs the result screen's sequence to its end and presses next.
     void PressNext();
-
-  private:
-    uint64_t loads_ = 0;
 };
 
 }  // namespace testing_support
