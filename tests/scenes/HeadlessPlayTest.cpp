@@ -94,7 +94,7 @@ TEST(HeadlessPlay, ThePlayerSteersIntoAWeakBossAndTheBattleWinsTheStage) {
     EXPECT_FALSE(bossRef) << "the beaten boss broke up";
     EXPECT_TRUE(g.Menu().Win);
     EXPECT_EQ(g.Menu().stage, 1);
-    EXPECT_EQ(g.Menu().Title->text, "STAGECLEAR");
+    EXPECT_EQ(g.Menu().Title->text, "Stage clear!");
     ASSERT_TRUE(g.t.RunUntil([&] { return g.Menu().NextButton->Accepts(); }, 5.0));
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
     EXPECT_FALSE(g.Player().Defeated());
