@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sim {
+
+// How the scripted viewer of the local ad service treats the ads the bot asks for.
+enum class AdsMode { Watch, Cancel, Click, Fail, Offline };
+
+std::optional<AdsMode> AdsModeFromName(const std::string& name);
+const char* AdsModeName(AdsMode mode);
+
+// One run of the balance simulator.
+struct SimOptions {
+    int levels = 1;      // level attempts to play; a lost level is played again
+    int firstLevel = 1;  // the stored progress the run starts from (1 = a fresh player)
+    uint32_t seed = 1;
+    std::string bot = "greedy";
+    AdsMode ads = AdsMode::Watch;
+    // A stage still running after this much game time is given up: the player restarts the
+    // game, which loses the level.
+    double stageLimit = 600.0;
+};
+
+}  // namespace sim
