@@ -11,11 +11,6 @@
 namespace sim {
 
 namespace {
-engine::Button* Shown(const std::string& name) {
-    for (engine::Button* b : engine::FindAll<engine::Button>())
-        if (b->GetObject().Name() == name && b->Accepts()) return b;
-    return nullptr;
-}
 
 bool Active(const engine::Ref<engine::SceneObject>& o) {
     return o && o->ActiveInHierarchy();
@@ -24,6 +19,12 @@ bool Active(const engine::Ref<engine::SceneObject>& o) {
 
 ScreenPilot::ScreenPilot(engine::World& world, std::function<bool()> adShowing)
     : world_(world), adShowing_(std::move(adShowing)) {}
+
+engine::Button* ScreenPilot::Shown(const std::string& name) const {
+    for (engine::Button* b : buttons_)
+        if (b->GetObject().Name() == name && b->Accepts()) return b;
+    return nullptr;
+}
 
 bool ScreenPilot::Accepting(const std::string& name) const {
     return Shown(name) != nullptr;
@@ -52,19 +53,26 @@ void ScreenPilot::Update() {
 
     const bool startScreen = manager.generator && manager.generator->screenStart &&
                              manager.generator->screenStart->GetObject().ActiveInHierarchy();
+    const bool wasStart = startShown_, wasResult = resultShown_;
     if (startScreen && !startShown_) bonusStartPressed_ = false;
     startShown_ = startScreen;
     const bool result = manager.menu && manager.menu->GetObject().ActiveInHierarchy();
     if (result && !resultShown_) resultBonusPressed_ = false;
     resultShown_ = result;
 
+    // A screen that has just come up is read before anything on it is pressed.
+    if ((startScreen && !wasStart) || (result && !wasResult)) lastPress_ = now;
     if (adShowing_ && adShowing_()) return;  // the ad covers the screen
     if (now - lastPress_ < kReaction) return;
+    // While a stage is played nothing but the joystick is used.
+    if (!startScreen && !result && !panel && !termsUp_) return;
+    buttons_ = engine::FindAll<engine::Button>();
+    termsUp_ = Accepting("Accept");
     if (panel) {
         if (now - panelSince_ >= kPanelPatience) Press("Close");
         return;
     }
-    if (Accepting("Accept")) {  // the terms come first, on the first start
+    if (termsUp_) {  // the terms come first, on the first start
         Press("Accept");
         return;
     }

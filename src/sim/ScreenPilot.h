@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -33,6 +34,7 @@ class ScreenPilot {
     int BonusPresses() const { return bonusPresses_; }
 
   private:
+    engine::Button* Shown(const std::string& name) const;
     bool Press(const std::string& name);
     bool Accepting(const std::string& name) const;
 
@@ -47,6 +49,8 @@ class ScreenPilot {
     bool resultShown_ = false;
     bool resultBonusPressed_ = false;
     int bonusPresses_ = 0;
+    bool termsUp_ = true;                   // until the first look shows otherwise
+    std::vector<engine::Button*> buttons_;  // shown ones, as of this update
 };
 
 }  // namespace sim

@@ -41,28 +41,29 @@ SimView SimView::Take(const Varn::IslandsNamespace::PlayerIslands& player,
     view.fighting = player.Lock;
     view.areaSize = player.AreaSize();
 
-    for (GenericIsland* tile : engine::FindAll<GenericIsland>())
-        if (tile->GetObject().CompareTag("NeutralIsland"))
-            view.freeTiles.push_back(tile->IslandPosition());
-    for (auto* unit : engine::FindAll<Varn::UnitNamespace::Unit>())
-        if (unit->GetObject().CompareTag("NeutralUnit"))
-            view.freeUnits.push_back(unit->GetTransform().Position());
-    for (MoneyDebris* chest : engine::FindAll<MoneyDebris>())
-        view.chests.push_back(chest->GetTransform().Position());
-
+    // One walk over the scene: the game has thousands of behaviours late in a level.
     const ControlSystem* boss = BossOf(generator);
-    for (ControlSystem* group : engine::FindAll<ControlSystem>()) {
-        if (group == &player || group->Islands.empty()) continue;
-        Group g;
-        g.group = group;
-        for (const auto& tile : group->Islands)
-            if (tile) g.tiles.push_back(tile->IslandPosition());
-        if (g.tiles.empty()) continue;
-        g.units = static_cast<int>(group->Units.size());
-        g.strength = StrengthOf(*group);
-        g.enemy = dynamic_cast<Varn::Utility::FreeInputIslandSystem*>(group) != nullptr;
-        g.boss = group == boss;
-        view.groups.push_back(std::move(g));
+    for (engine::Behaviour* b : engine::FindAll<engine::Behaviour>()) {
+        const engine::SceneObject& o = b->GetObject();
+        if (auto* tile = dynamic_cast<GenericIsland*>(b)) {
+            if (o.CompareTag("NeutralIsland")) view.freeTiles.push_back(tile->IslandPosition());
+        } else if (dynamic_cast<Varn::UnitNamespace::Unit*>(b)) {
+            if (o.CompareTag("NeutralUnit")) view.freeUnits.push_back(o.GetTransform().Position());
+        } else if (dynamic_cast<MoneyDebris*>(b)) {
+            view.chests.push_back(o.GetTransform().Position());
+        } else if (auto* group = dynamic_cast<ControlSystem*>(b)) {
+            if (group == &player || group->Islands.empty()) continue;
+            Group g;
+            g.group = group;
+            for (const auto& t : group->Islands)
+                if (t) g.tiles.push_back(t->IslandPosition());
+            if (g.tiles.empty()) continue;
+            g.units = static_cast<int>(group->Units.size());
+            g.strength = StrengthOf(*group);
+            g.enemy = dynamic_cast<Varn::Utility::FreeInputIslandSystem*>(group) != nullptr;
+            g.boss = group == boss;
+            view.groups.push_back(std::move(g));
+        }
     }
     return view;
 }

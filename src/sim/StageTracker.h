@@ -23,7 +23,7 @@ class StageTracker {
     enum class Event { None, StageStarted, StageEnded, LevelEnded };
 
     // Steering is decided every this many frames, a player's reaction rate.
-    static constexpr int kSteerEvery = 3;
+    static constexpr int kSteerEvery = 6;
 
     StageTracker(Bot& bot, double stageLimit) : bot_(bot), stageLimit_(stageLimit) {}
 

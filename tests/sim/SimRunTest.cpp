@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sim/SimReport.h"
+#include "sim/SimRunner.h"
+
+namespace {
+
+using sim::AdsMode;
+using sim::SimOptions;
+using sim::SimReport;
+using sim::SimResult;
+using sim::SimRunner;
+
+SimResult Play(SimOptions options) {
+    return SimRunner{options}.Run();
+}
+
+// One level from a fresh install, through the start-up scene, the start screen, every stage's
+// result screen and back to the start screen.
+TEST(SimRun, ALevelPlaysThroughTheResultScreensAndASeedRepeatsItsGameExactly) {
+    SimOptions options;
+    options.seed = 2;
+    const SimResult first = Play(options);
+    ASSERT_TRUE(first.aborted.empty()) << first.aborted;
+    EXPECT_EQ(first.levelsPlayed, 1);
+    ASSERT_FALSE(first.stages.empty());
+    for (const sim::StageResult& s : first.stages) {
+        SCOPED_TRACE(s.stage);
+        EXPECT_EQ(s.level, 1);
+        EXPECT_TRUE(s.outcome == "won" || s.outcome == "lost") << s.outcome;
+        EXPECT_GT(s.seconds, 0.0);
+        EXPECT_GT(s.tiles, 0);
+    }
+    // The level's last result ends it: a loss, or the fifth stage won.
+    const sim::StageResult& last = first.stages.back();
+    EXPECT_TRUE(last.outcome == "lost" || last.stage == 5);
+    EXPECT_EQ(first.levelsWon == 1, last.outcome == "won");
+    EXPECT_EQ(first.reachedLevel, first.levelsWon + 1);
+    // The start bonus and one bonus per won stage, each ad watched to its reward.
+    int won = 0;
+    for (const sim::StageResult& s : first.stages) won += s.outcome == "won";
+    EXPECT_EQ(first.bonusPresses, 1 + won);
+    EXPECT_EQ(first.adsWatched, first.bonusPresses);
+    EXPECT_EQ(first.rewards, first.bonusPresses);
+    EXPECT_EQ(first.logErrors, 0);
+
+    const SimResult again = Play(options);
+    EXPECT_EQ(SimReport::Text(again), SimReport::Text(first));
+    EXPECT_EQ(SimReport::Json(again), SimReport::Json(first));
+    options.seed = 1;
+    EXPECT_NE(SimReport::Text(Play(options)), SimReport::Text(first)) << "the seed plays no part";
+}
+
+struct AdsCase {
+    AdsMode mode;
+    int watched;  // ads that closed without failing
+    int rewards;
+};
+
+class SimAds : public ::testing::TestWithParam<AdsCase> {};
+
+// The first stage is given up early, so each run is one start: the bonus start whatever the ad
+// does, and plain play when it does not start the level.
+TEST_P(SimAds, TheBonusStartGoesAsTheViewerDoesAndTheLevelStartsEitherWay) {
+    SimOptions options;
+    options.ads = GetParam().mode;
+    options.stageLimit = 5.0;
+    const SimResult r = Play(options);
+    ASSERT_TRUE(r.aborted.empty()) << r.aborted;
+    ASSERT_EQ(r.stages.size(), 1u);
+    EXPECT_EQ(r.stages[0].outcome, "timeout");
+    EXPECT_EQ(r.levelsPlayed, 1);
+    EXPECT_EQ(r.levelsWon, 0);
+    EXPECT_EQ(r.bonusPresses, 1);
+    EXPECT_EQ(r.adsWatched, GetParam().watched);
+    EXPECT_EQ(r.rewards, GetParam().rewards);
+    EXPECT_EQ(r.logErrors, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SimAds,
+    ::testing::Values(AdsCase{AdsMode::Watch, 1, 1}, AdsCase{AdsMode::Cancel, 1, 0},
+                      AdsCase{AdsMode::Click, 1, 1}, AdsCase{AdsMode::Fail, 0, 0},
+                      AdsCase{AdsMode::Offline, 0, 0}),
+    [](const auto& info) { return std::string{sim::AdsModeName(info.param.mode)}; });
+
+TEST(SimRun, AnUnknownBotPlaysNothing) {
+    SimOptions options;
+    options.bot = "nobody";
+    const SimResult r = Play(options);
+    EXPECT_EQ(r.aborted, "no bot called nobody");
+    EXPECT_TRUE(r.stages.empty());
+}
+
+}  // namespace
