@@ -52,6 +52,10 @@ SimCommand::SimCommand(CLI::App& app) {
         ->add_option("--stage-limit", options_.stageLimit,
                      "game seconds after which a stage is given up")
         ->check(CLI::Range(1.0, 36000.0));
+    command_
+        ->add_option("--assets", options_.assets,
+                     "play the level settings of this assets folder (default: the game's)")
+        ->check(CLI::ExistingDirectory);
     command_->add_flag("--json", json_, "print the results as JSON");
 }
 

@@ -22,6 +22,8 @@ struct SimOptions {
     // A stage still running after this much game time is given up: the player restarts the
     // game, which loses the level.
     double stageLimit = 600.0;
+    // Another assets folder to play (level settings under trial); empty: the game's own.
+    std::string assets;
 };
 
 }  // namespace sim

@@ -8,6 +8,7 @@
 #include "engine/ClassState.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/TextFile.h"
 #include "engine/World.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
@@ -47,7 +48,8 @@ platform::AdScript ScriptFor(const SimOptions& options) {
 // The services of a run, put back to the process's own when the run ends.
 class RunServices {
   public:
-    explicit RunServices(const SimOptions& options) {
+    explicit RunServices(const SimOptions& options) : assets_(engine::TextFile::Root()) {
+        if (!options.assets.empty()) engine::TextFile::SetRoot(options.assets);
         engine::ClassState::ResetAll();
         auto ads = std::make_unique<platform::LocalAdService>(ScriptFor(options));
         ads_ = ads.get();
@@ -65,6 +67,7 @@ class RunServices {
         platform::Services::SetDevice(nullptr);
         platform::Services::SetClock(nullptr);
         engine::ClassState::ResetAll();
+        engine::TextFile::SetRoot(assets_);
     }
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
@@ -76,6 +79,7 @@ class RunServices {
     }
 
   private:
+    std::filesystem::path assets_;
     platform::LocalAdService* ads_ = nullptr;
     platform::RecordingEventAnalytics* events_ = nullptr;
 };

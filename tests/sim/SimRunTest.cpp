@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
+#include "engine/TextFile.h"
 #include "sim/SimReport.h"
 #include "sim/SimRunner.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -17,10 +22,39 @@ SimResult Play(SimOptions options) {
     return SimRunner{options}.Run();
 }
 
+// The game's assets with every stage made small and quick, so that whole levels play in a
+// moment: a small area, a few pickups, one enemy and the boss after 15 seconds.
+class QuickLevels {
+  public:
+    static constexpr std::pair<const char*, int> kQuick[] = {
+        {"GameArea", 12},   {"DebrisCount", 6}, {"DebrisSize", 1},     {"DrowersCount", 12},
+        {"EnemesCount", 1}, {"EnemySize", 1},   {"EnemyInfluence", 1}, {"Chests", 1},
+        {"Mines", 1},       {"BossSize", 1},    {"BossInfluence", 0},  {"TimeBeforeBoss", 15}};
+
+    QuickLevels() {
+        std::filesystem::copy(engine::TextFile::Root(), dir_.Path(),
+                              std::filesystem::copy_options::recursive);
+        for (int i = 1; i <= 5; ++i) {
+            const std::string name = "levels/level" + std::to_string(i) + ".json";
+            nlohmann::json level =
+                nlohmann::json::parse(testing_support::TempDir::Read(dir_ / name));
+            for (const char* stage : {"Stage1", "Stage2", "Stage3", "Stage4", "Stage5"})
+                for (const auto& [field, value] : kQuick) level[stage][field] = value;
+            dir_.Write(name, level.dump(1));
+        }
+    }
+    std::string Path() const { return dir_.Path().string(); }
+
+  private:
+    testing_support::TempDir dir_;
+};
+
 // One level from a fresh install, through the start-up scene, the start screen, every stage's
 // result screen and back to the start screen.
 TEST(SimRun, ALevelPlaysThroughTheResultScreensAndASeedRepeatsItsGameExactly) {
+    const QuickLevels quick;
     SimOptions options;
+    options.assets = quick.Path();
     options.seed = 2;
     const SimResult first = Play(options);
     ASSERT_TRUE(first.aborted.empty()) << first.aborted;
@@ -41,6 +75,7 @@ TEST(SimRun, ALevelPlaysThroughTheResultScreensAndASeedRepeatsItsGameExactly) {
     // The start bonus and one bonus per won stage, each ad watched to its reward.
     int won = 0;
     for (const sim::StageResult& s : first.stages) won += s.outcome == "won";
+    EXPECT_GT(won, 0) << "no won stage: the bonus between stages went untried";
     EXPECT_EQ(first.bonusPresses, 1 + won);
     EXPECT_EQ(first.adsWatched, first.bonusPresses);
     EXPECT_EQ(first.rewards, first.bonusPresses);
