@@ -44,12 +44,12 @@ std::string SimReport::Text(const SimResult& r) {
     std::string out =
         fmt::format("islands sim: bot {}, seed {}, ads {}, {} level{} from level {}\n", o.bot,
                     o.seed, AdsModeName(o.ads), o.levels, o.levels == 1 ? "" : "s", o.firstLevel);
-    out += fmt::format("{:>5} {:>5} {:<9} {:>8} {:>5} {:>5} {:>6} {:>6}\n", "level", "stage",
-                       "result", "seconds", "tiles", "units", "beaten", "money");
+    out += fmt::format("{:>5} {:>5} {:<9} {:>8} {:>5} {:>5} {:>6} {:>6}  {}\n", "level", "stage",
+                       "result", "seconds", "tiles", "units", "beaten", "money", "lost to");
     for (const StageResult& s : r.stages)
-        out +=
-            fmt::format("{:>5} {:>5} {:<9} {:>8.2f} {:>5} {:>5} {:>6} {:>6}\n", s.level, s.stage,
-                        s.outcome, Rounded(s.seconds), s.tiles, s.units, s.enemiesBeaten, s.money);
+        out += fmt::format("{:>5} {:>5} {:<9} {:>8.2f} {:>5} {:>5} {:>6} {:>6}  {}\n", s.level,
+                           s.stage, s.outcome, Rounded(s.seconds), s.tiles, s.units,
+                           s.enemiesBeaten, s.money, s.lostTo);
     out += fmt::format("summary: {} of {} level{} won; {} stage{}: {} won, {} lost, {} timed out\n",
                        r.levelsWon, r.levelsPlayed, r.levelsPlayed == 1 ? "" : "s", r.stages.size(),
                        r.stages.size() == 1 ? "" : "s", Count(r, "won"), Count(r, "lost"),
@@ -82,7 +82,8 @@ std::string SimReport::Json(const SimResult& r) {
                           {"tiles", s.tiles},
                           {"units", s.units},
                           {"enemiesBeaten", s.enemiesBeaten},
-                          {"money", s.money}});
+                          {"money", s.money},
+                          {"lostTo", s.lostTo}});
     ordered_json levels = ordered_json::array();
     for (const auto& [number, level] : PerLevel(r)) {
         ordered_json perStage = ordered_json::array();

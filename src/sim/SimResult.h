@@ -17,6 +17,9 @@ struct StageResult {
     int units = 0;
     int enemiesBeaten = 0;  // enemy groups broken up, the boss not counted
     int money = 0;          // the level's unbanked money at the result
+    // For a lost stage, the group that beat the player: "boss" or "enemy"; "both" when it
+    // broke up in the same moment.
+    std::string lostTo;
 };
 
 // A whole run: every stage in play order and the totals.

@@ -63,6 +63,7 @@ StageTracker::Event StageTracker::Update(engine::World& world) {
         CountBeaten();
         const bool won = !manager.menu->Lose;
         stages_.push_back(EndStage(world, won ? "won" : "lost"));
+        if (!won) stages_.back().lostTo = Victor();
         phase_ = Phase::Result;
         levelEnding_ = !won || stage_ >= 5;
         levelWon_ = won && stage_ >= 5;
@@ -102,6 +103,26 @@ void StageTracker::CountBeaten() {
         std::remove_if(enemies_.begin(), enemies_.end(), [](const auto& g) { return !g; });
     beaten_ += static_cast<int>(enemies_.end() - gone);
     enemies_.erase(gone, enemies_.end());
+}
+
+std::string StageTracker::Victor() const {
+    // The group that beat the player stays beside it: the nearest one to its tiles.
+    LevelManager& manager = *LevelManager::Instance;
+    const SimView view = SimView::Take(*manager.player, *manager.generator);
+    const SimView::Group* victor = nullptr;
+    float nearest = 1e9f;
+    for (const SimView::Group& g : view.groups) {
+        if (!g.enemy) continue;
+        for (const engine::Vec3& t : g.tiles)
+            for (const engine::Vec3& o : view.ownTiles)
+                if (const float d = glm::length(t - o); d < nearest) {
+                    nearest = d;
+                    victor = &g;
+                }
+    }
+    // None in touch: the last soldiers of both sides fell in the same volley and both broke up.
+    if (!victor || nearest > kTouch) return "both";
+    return victor->boss ? "boss" : "enemy";
 }
 
 StageResult StageTracker::EndStage(engine::World& world, const char* outcome) {

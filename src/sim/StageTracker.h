@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -24,6 +25,8 @@ class StageTracker {
 
     // Steering is decided every this many frames, a player's reaction rate.
     static constexpr int kSteerEvery = 6;
+    // Tiles of two groups in battle are this close, centre to centre.
+    static constexpr float kTouch = 6.0f;
 
     StageTracker(Bot& bot, double stageLimit) : bot_(bot), stageLimit_(stageLimit) {}
 
@@ -44,6 +47,8 @@ class StageTracker {
     void Steer(engine::World& world);
     void CountBeaten();
     StageResult EndStage(engine::World& world, const char* outcome);
+    // Who beat the player: "boss", "enemy" or "both" (broke up together).
+    std::string Victor() const;
 
     Bot& bot_;
     double stageLimit_;
