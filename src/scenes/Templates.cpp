@@ -250,8 +250,9 @@ const engine::Template& Templates::BossGroup() {
 }
 
 void Templates::RegisterAll() {
-    for (const engine::Template* t : {&PlainTile(), &UnitsTile(), &TurretTile(), &SailTile(),
-                                      &DrowningUnit(), &PlayerGroup(), &EnemyGroup(), &BossGroup()})
+    for (const engine::Template* t :
+         {&PlainTile(), &UnitsTile(), &TurretTile(), &SailTile(), &DrowningUnit(), &PlayerGroup(),
+          &EnemyGroup(), &BossGroup(), &Chest(), &Mine()})
         engine::Templates::Register(*t);
 }
 
