@@ -148,7 +148,7 @@ void Schedule(const std::shared_ptr<LocalAdService::State>& state) {
 
 }  // namespace
 
-LocalAdService::LocalAdService(AdScript script) : state_(std::make_shared<State>()) {
+LocalAdService::LocalAdService(const AdScript& script) : state_(std::make_shared<State>()) {
     state_->script = script;
     state_->fill.seed(script.seed);
     state_->post = [this](std::function<void(AdNotifications&)> deliver) {

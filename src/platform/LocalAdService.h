@@ -53,7 +53,7 @@ struct HouseAdView {
 // latency and what the viewer does; in the window the player does.
 class LocalAdService final : public AdService {
   public:
-    explicit LocalAdService(AdScript script = {});
+    explicit LocalAdService(const AdScript& script = {});
     ~LocalAdService() override;
 
     void SetSdkKey(const std::string& key) override;

@@ -153,6 +153,16 @@ TEST_F(AdvertManagerTest, AFailedLoadEndsTheWaitForgetsTheRequestAndLoadsAgainLa
     EXPECT_TRUE(trace.empty());
 }
 
+TEST_F(AdvertManagerTest, AFailureBeforeTheGameSceneExistsTouchesNothing) {
+    engine::Destroy(InGameUI::Instance->GetObject());
+    t.RunFrames(1);
+    h.Start();
+    h.ads->SendLoadFailed(AdHarness::kUnit, 204);
+    t.RunFrames(1);
+    EXPECT_EQ(AdvertManager::CurrentAdStatus, "fail");
+    EXPECT_TRUE(AdvertManager::RetryAt());
+}
+
 TEST_F(AdvertManagerTest, AFailedDisplayForgetsTheRequestWithoutRunningIt) {
     h.Start();
     h.Ready();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+
+#include "platform/Device.h"
 
 namespace {
 
@@ -32,5 +35,22 @@ INSTANTIATE_TEST_SUITE_P(
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessDeviceTest, TheCommandLineOverridesNetworkAndLanguage) {
+    platform::HeadlessDevice device;
+    device.offline = true;
+    EXPECT_EQ(device.Reachability(), platform::NetworkReachability::NotReachable);
+    EXPECT_FALSE(device.Connected());
+    for (const auto& [given, name] :
+         {std::pair{"de_DE.UTF-8", "German"}, std::pair{"Spanish", "Spanish"},
+          std::pair{"klingon", "Unknown"}}) {
+        device.languageOverride = given;
+        EXPECT_EQ(device.SystemLanguage(), name) << given;
+    }
+}
 
 }  // namespace

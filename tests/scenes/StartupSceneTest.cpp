@@ -170,4 +170,24 @@ TEST_F(StartupSceneTest, TheReinforcementOnStartArrivesAfterTheLevelStartedAndTh
     EXPECT_EQ(g.t.log.Count("Revive reward by: " + AdvertManager::RewardedAdID), 2u);
 }
 
+TEST_F(StartupSceneTest, WithoutFillTheWaitEndsAndTheLauncherLoadsAgainLater) {
+    ads->Script().fillRate = 0.0;
+    ads->Script().loadLatency = 1.0;
+    Launch();
+    g.UseStage(testing_support::GameSceneWorld::QuickStage());
+    Named<engine::Button>("PlayWithBonus").Click();
+    engine::SceneObject& panel = *g.Ui().AdsLoadingPanel;
+    EXPECT_TRUE(panel.ActiveSelf());
+    g.t.RunSeconds(1.1);
+    EXPECT_FALSE(panel.ActiveSelf()) << "the failed load ends the wait";
+    EXPECT_TRUE(g.Gen().screenStart->GetObject().ActiveSelf()) << "and starts no level";
+    ASSERT_TRUE(AdvertManager::RetryAt());
+
+    ads->Script().fillRate = 1.0;
+    g.t.RunSeconds(AdvertManager::kFirstRetryDelay + 1.2);
+    EXPECT_TRUE(ads->IsRewardedAdReady(AdvertManager::RewardedAdID));
+    EXPECT_FALSE(ads->View().showing) << "the failed request shows nothing";
+    EXPECT_TRUE(g.Gen().screenStart->GetObject().ActiveSelf());
+}
+
 }  // namespace

@@ -130,6 +130,18 @@ TEST_F(StartScreenTest, ANameThatIsATextKeyStaysAsStoredAfterAReload) {
     EXPECT_EQ(Screen().NameText->text, "PLAY") << "the player's group writes no name of its own";
 }
 
+TEST_F(StartScreenTest, DecliningTheTermsHidesThePanelAndIsRemembered) {
+    g.Load();
+    engine::SceneObject& panel = Named<engine::Image>("TermsOfService").GetObject();
+    ASSERT_TRUE(panel.ActiveSelf());
+    Named<engine::Button>("Deny").Click();
+    EXPECT_FALSE(panel.ActiveSelf());
+    EXPECT_EQ(engine::Prefs::GetInt(StoredKeys::TermsServiceAccept), 0);
+    g.Load();
+    g.t.RunFrames(1);
+    EXPECT_FALSE(Named<engine::Image>("TermsOfService").GetObject().ActiveSelf());
+}
+
 TEST_F(StartScreenTest, TheProgressShowsTheResultScreensStageCount) {
     g.Load();
     g.Menu().stage = 3;
