@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/LevelRun.h"
+
+// Long seeded runs: levels played headless from the game's templates, the invariants checked
+// after every frame (see tests/support/RunInvariants.h).
+//
+// Each seed plays 15 seconds of game time by default, a few seconds of the test suite under
+// the sanitizers. For a longer run set ISLANDS_LONG_RUN_SECONDS, for example
+//   ISLANDS_LONG_RUN_SECONDS=600 ./build/asan/islands_tests --gtest_filter='LongRun*'
+
+using testing_support::LevelRun;
+using testing_support::LevelRunStyle;
+using testing_support::TestWorld;
+
+namespace {
+
+double RunSeconds() {
+    const char* text = std::getenv("ISLANDS_LONG_RUN_SECONDS");
+    if (!text) return 15.0;
+    const double seconds = std::atof(text);
+    return seconds > 0.0 ? seconds : 15.0;
+}
+
+struct LongRunCase {
+    const char* name;
+    uint32_t seed;
+    LevelRunStyle style;
+};
+
+void PrintTo(const LongRunCase& c, std::ostream* out) {
+    *out << c.name << " (seed " << c.seed << ")";
+}
+
+struct LongRun : ::testing::TestWithParam<LongRunCase> {};
+
+TEST_P(LongRun, EveryFrameKeepsTheInvariants) {
+    const LongRunCase& c = GetParam();
+    TestWorld t{c.seed};
+    LevelRun run{t, c.seed, c.style};
+    const std::vector<std::string> faults = run.Play(RunSeconds());
+    const LevelRun::Tally& n = run.Counts();
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    // A run in which nothing was ever claimed would check little.
+    EXPECT_GT(n.glides, 0);
+    RecordProperty("levels", n.levels);
+    RecordProperty("stages", n.stages);
+    RecordProperty("battles", n.battles);
+    std::printf(
+        "[ run      ] %s: %d frames, %d levels, %d stages, %d bosses beaten, "
+        "%d battles, %d lost, largest group %zu tiles\n",
+        c.name, n.frames, n.levels, n.stages, n.bosses, n.battles, n.losses, n.mostTiles);
+}
+
+// Seeds with their own style of play.
+const LongRunCase kCases[] = {
+    {"CalmCollector", 1, {20.0f, 1, 0.1, 0.05}},
+    {"CrowdedStages", 7, {24.0f, 4, 0.25, 0.15}},
+    {"OddInputs", 42, {22.0f, 2, 0.2, 0.5}},
+    {"Brawler", 2024, {20.0f, 2, 0.6, 0.1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LongRun, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LongRunCase>& info) {
+                             return std::string{info.param.name};
+                         });
+
+}  // namespace
