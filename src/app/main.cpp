@@ -30,7 +30,7 @@ int CheckAssets(const std::string& assets) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     CLI::App app{"Islands: steer a growing group of island tiles across open water."};
     app.set_version_flag("--version", std::string{"islands "} + platform::Version());
     app.require_subcommand(0, 1);
@@ -45,4 +45,13 @@ int main(int argc, char** argv) {
     if (check->parsed()) return CheckAssets(assets);
     std::cout << app.help();
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "islands: " << e.what() << '\n';
+        return 2;
+    }
 }

@@ -75,8 +75,8 @@ void Generator::Generate() {
 
 void Generator::GenerateIsland() {
     for (int i = 0; i < currentStage_.DebrisCount; ++i) {
-        const int index = TakeFreeCell("a debris placement");
-        if (index < 0) continue;
+        const int index = TakeFreeCell("a debris placement", currentStage_.DebrisCount - i);
+        if (index < 0) break;
         const std::shared_ptr<Node> cell = emptyNodes[static_cast<size_t>(index)];
         if (currentStage_.DebrisSize >= 2) {
             const int n =
@@ -98,8 +98,8 @@ void Generator::GenerateIsland() {
 
 void Generator::GenerateDrowners() {
     for (int i = 0; i < currentStage_.DrowersCount; ++i) {
-        const int index = TakeFreeCell("a drowning unit");
-        if (index < 0) continue;
+        const int index = TakeFreeCell("a drowning unit", currentStage_.DrowersCount - i);
+        if (index < 0) break;
         if (const engine::Template* unit = currentStage_.Drowers.GetRandom())
             PlaceObject(index, *unit);
     }
@@ -107,8 +107,8 @@ void Generator::GenerateDrowners() {
 
 void Generator::GenerateChests() {
     for (int i = 0; i < currentStage_.Chests; ++i) {
-        const int index = TakeFreeCell("a chest");
-        if (index < 0) continue;
+        const int index = TakeFreeCell("a chest", currentStage_.Chests - i);
+        if (index < 0) break;
         if (!chest) {
             engine::Log::Error("GenerateChests: the generator has no chest template");
             return;
@@ -119,8 +119,8 @@ void Generator::GenerateChests() {
 
 void Generator::GenerateExplosive() {
     for (int i = 0; i < currentStage_.Mines; ++i) {
-        const int index = TakeFreeCell("a mine");
-        if (index < 0) continue;
+        const int index = TakeFreeCell("a mine", currentStage_.Mines - i);
+        if (index < 0) break;
         if (!explosivBarrel) {
             engine::Log::Error("GenerateExplosive: the generator has no mine template");
             return;
@@ -131,8 +131,9 @@ void Generator::GenerateExplosive() {
 
 void Generator::GenerateEnemy() {
     for (int i = 0; i < currentStage_.EnemesCount; ++i) {
-        const std::shared_ptr<Node> cell = TakeCellOutsideView("an enemy");
-        if (!cell) continue;
+        const std::shared_ptr<Node> cell =
+            TakeCellOutsideView("an enemy", currentStage_.EnemesCount - i);
+        if (!cell) break;
         const int influence = currentStage_.EnemyInfluence;
         DropUnits(std::max(1, engine::Random::Range(influence / 2, influence)), cell->Position);
         const int n = engine::Random::Range(currentStage_.EnemySize / 3, currentStage_.EnemySize);
@@ -196,10 +197,11 @@ ControlSystem* Generator::CreateIsland(int debrisSize, const std::string& name,
     return sys;
 }
 
-int Generator::TakeFreeCell(const char* what) {
+int Generator::TakeFreeCell(const char* what, int left) {
     if (emptyNodes.empty()) {
-        engine::Log::Write(std::string{"Generator: no free cell left for "} + what +
-                           "; it is skipped");
+        // Cells only come back when their objects are collected, so the rest go too.
+        engine::Log::Write(std::string{"Generator: no free cell left for "} + what + "; " +
+                           std::to_string(left) + " skipped");
         return -1;
     }
     return engine::Random::Range(0, static_cast<int>(emptyNodes.size()));
@@ -211,8 +213,8 @@ bool Generator::InExtendedView(const Vec3& position) const {
     return v.x > -0.1f && v.x < 1.1f && v.y > -0.1f && v.y < 1.1f;
 }
 
-std::shared_ptr<Node> Generator::TakeCellOutsideView(const char* what) {
-    int index = TakeFreeCell(what);
+std::shared_ptr<Node> Generator::TakeCellOutsideView(const char* what, int left) {
+    int index = TakeFreeCell(what, left);
     if (index < 0) return nullptr;
     for (int draws = 1; InExtendedView(emptyNodes[static_cast<size_t>(index)]->Position); ++draws) {
         if (draws >= OutsideViewDraws) {

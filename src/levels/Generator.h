@@ -77,11 +77,12 @@ class Generator : public engine::Behaviour {
     void CallBoss();
     void UpdateMarker();
 
-    // A free cell's index in emptyNodes, or -1 (logged) when none is left.
-    int TakeFreeCell(const char* what);
+    // A free cell's index in emptyNodes, or -1 when none is left (logged with the `left`
+    // placements of this kind that are skipped).
+    int TakeFreeCell(const char* what, int left);
     // A free cell outside the camera's view widened by a tenth on each side; after
     // OutsideViewDraws draws any free cell (logged). None when no cell is free.
-    std::shared_ptr<Generic::Node> TakeCellOutsideView(const char* what);
+    std::shared_ptr<Generic::Node> TakeCellOutsideView(const char* what, int left);
     bool InExtendedView(const engine::Vec3& position) const;
     // Places a copy of `tmpl` under the generator on emptyNodes[index] and moves the cell to
     // nonEmptyNodes.

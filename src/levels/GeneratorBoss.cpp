@@ -37,7 +37,7 @@ void Generator::CallBoss() {
         engine::Log::Error("CallBoss: the generator has no boss template");
         return;
     }
-    const std::shared_ptr<Generic::Node> cell = TakeCellOutsideView("the boss");
+    const std::shared_ptr<Generic::Node> cell = TakeCellOutsideView("the boss", 1);
     if (!cell) return;
     DropUnits(currentStage_.BossInfluence, cell->Position);
     ControlSystem* sys = CreateIsland(currentStage_.BossSize, "Boss", cell, bossIslandPrefab);

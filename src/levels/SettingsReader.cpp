@@ -132,21 +132,25 @@ class Reader {
     }
 
     void Stage(const json& j, const std::string& path, StageSetting& s) {
-        constexpr int max = std::numeric_limits<int>::max();
-        auto count = [&](int& member) {
+        auto count = [&](int& member, int most = std::numeric_limits<int>::max()) {
             // Counts are never negative: a negative one is a problem of its own.
-            return [&, this](const json& v, const std::string& f) {
-                const int n = Whole(v, f, std::numeric_limits<int>::min(), max);
+            return [&, most, this](const json& v, const std::string& f) {
+                const size_t before = problems_.size();
+                const int n =
+                    Whole(v, f, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                if (problems_.size() != before) return;
                 if (n < 0) {
                     Problem(f, fmt::format("{} is negative", n));
-                    return;
+                } else if (n > most) {
+                    Problem(f, fmt::format("{} is above the most the game can lay, {}", n, most));
+                } else {
+                    member = n;
                 }
-                member = n;
             };
         };
         ReadObject(
             j, path,
-            {{"GameArea", count(s.GameArea)},
+            {{"GameArea", count(s.GameArea, StageSetting::MaxGameArea)},
              {"DebrisCount", count(s.DebrisCount)},
              {"DebrisSize", count(s.DebrisSize)},
              {"Debris", [&](const json& v, const std::string& f) { s.Debris = Bag(v, f); }},

@@ -8,6 +8,9 @@ namespace Varn::GeneratorNameSpace {
 // The numbers and the two pools from which the generator builds one stage.
 class StageSetting {
   public:
+    // A grid side beyond this would not fit in memory; the settings reader refuses it.
+    static constexpr int MaxGameArea = 1000;
+
     int GameArea = 0;
     int DebrisCount = 0;
     int DebrisSize = 0;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace platform {
 
@@ -38,7 +39,8 @@ bool JsonLinesFile::Append(const std::vector<std::string>& lines, std::string& e
         text += line;
         text += '\n';
     }
-    const bool existed = std::filesystem::exists(path_);
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path_, ec);
     const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Reason("cannot open", path_);

@@ -8,6 +8,7 @@
 #include "levels/Generator.h"
 #include "levels/LevelManager.h"
 #include "levels/SettingsReader.h"
+#include "scenes/GameCamera.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/TemplateParts.h"
 #include "scenes/Templates.h"
@@ -22,9 +23,10 @@ using Varn::IslandsNamespace::PlayerIslands;
 
 namespace {
 
-// Where the camera sits behind and above the player's group, and how it looks down.
-const Vec3 kLookOffset{0, 12, -9};
-const Vec3 kLookAngle{55, 0, 0};
+// Where the camera sits behind and above the player's group, and how it looks down: the pose
+// the asset check measures the play areas against.
+constexpr Vec3 kLookOffset = GameCamera::LookOffset;
+constexpr Vec3 kLookAngle = GameCamera::Angle;
 
 SceneObject& WaterPlane(engine::World& world, const char* name, const char* hex, bool shown) {
     SceneObject& o = world.CreateObject(name);
@@ -63,6 +65,7 @@ void GameScene::Build(engine::World& world) {
     cameraObject.GetTransform().SetPosition(kLookOffset);
     cameraObject.GetTransform().SetEulerAngles(kLookAngle);
     auto& camera = cameraObject.AddBehaviour<engine::Camera>();
+    camera.fieldOfView = GameCamera::FieldOfView;
     auto& look = cameraObject.AddBehaviour<Varn::Utility::CameraLook>();
     look.cameraTransform = &cameraObject.GetTransform();
     look.lookOffset = kLookOffset;

@@ -311,6 +311,24 @@ TEST_F(GeneratorTest, ATileTakenByAGroupFreesItsCell) {
     EXPECT_EQ(tile->MyNode(), nullptr) << "its old grid is gone";
 }
 
+TEST_F(GeneratorTest, AUnitPulledAboardFreesItsCell) {
+    StageSetting s = EmptyStage(10);
+    s.DrowersCount = 1;
+    t.Random().Script({Pick(5 * 10 + 5, 100)});  // cell (5, 5): the origin
+    scene.Play(s);
+    ASSERT_EQ(scene.Placed().size(), 1u);
+    auto* unit = scene.Placed()[0]->GetBehaviour<Varn::UnitNamespace::Unit>();
+    ASSERT_NE(unit, nullptr);
+    const auto cell = scene.Cell(5, 5);
+    ASSERT_EQ(unit->MyNode(), cell);
+
+    auto& group = scene.islands.MakeGroup<Varn::Utility::FreeInputIslandSystem>(Vec3{4, 0, 0});
+    scene.islands.AddUnitsTile(group, Vec3{-2, 0, 0});
+    scene.islands.AnnounceAreaSize(10);
+    ASSERT_TRUE(t.RunUntil([&] { return group.Units.size() == 1; }, 5.0));
+    EXPECT_TRUE(cell->IsEmpty());
+}
+
 TEST_F(GeneratorTest, ADrawOfNoneSkipsThatCopyAndKeepsTheCell) {
     StageSetting s = EmptyStage(10);
     s.DebrisCount = 1;

@@ -125,8 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](nlohmann::json& l) { l["Stage1"]["GameArea"] = 12.0; }, ""},
         ReadCase{"Fraction", [](nlohmann::json& l) { l["Stage2"]["Mines"] = 2.5; },
                  "Stage2.Mines: 2.5 is not a whole number"},
-        ReadCase{"BeyondTheIntRange", [](nlohmann::json& l) { l["Stage1"]["GameArea"] = 1e20; },
-                 "Stage1.GameArea: 1e+20 is beyond the range -2147483648 to 2147483647"},
+        ReadCase{"BeyondTheIntRange", [](nlohmann::json& l) { l["Stage1"]["Chests"] = 1e20; },
+                 "Stage1.Chests: 1e+20 is beyond the range -2147483648 to 2147483647"},
+        ReadCase{"AreaTooLargeToLay", [](nlohmann::json& l) { l["Stage1"]["GameArea"] = 5000; },
+                 "Stage1.GameArea: 5000 is above the most the game can lay, 1000"},
         ReadCase{"LargeWholeNumber",
                  [](nlohmann::json& l) { l["Stage1"]["TimeBeforeBoss"] = 3000000000u; },
                  "Stage1.TimeBeforeBoss: 3000000000 is beyond the range -2147483648 to "
