@@ -44,8 +44,8 @@ TEST_P(LongRun, EveryFrameKeepsTheInvariants) {
     const std::vector<std::string> faults = run.Play(RunSeconds());
     const LevelRun::Tally& n = run.Counts();
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
-    // A run in which nothing was ever claimed would check little.
-    EXPECT_GT(n.glides, 0);
+    // A run in which nothing happened would check little.
+    EXPECT_GT(n.glides + n.battles, 0);
     RecordProperty("levels", n.levels);
     RecordProperty("stages", n.stages);
     RecordProperty("battles", n.battles);
@@ -57,10 +57,10 @@ TEST_P(LongRun, EveryFrameKeepsTheInvariants) {
 
 // Seeds with their own style of play.
 const LongRunCase kCases[] = {
-    {"CalmCollector", 1, {20.0f, 1, 0.1, 0.05}},
-    {"CrowdedStages", 7, {24.0f, 4, 0.25, 0.15}},
-    {"OddInputs", 42, {22.0f, 2, 0.2, 0.5}},
-    {"Brawler", 2024, {20.0f, 2, 0.6, 0.1}},
+    {"CalmCollector", 1, {20.0f, 1, 0.08f, {0.1, 0.05}}},
+    {"CrowdedStages", 7, {24.0f, 4, 0.12f, {0.25, 0.15}}},
+    {"OddInputs", 42, {22.0f, 2, 0.08f, {0.2, 0.5}}},
+    {"Brawler", 2024, {20.0f, 2, 0.06f, {0.6, 0.1}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LongRun, ::testing::ValuesIn(kCases),

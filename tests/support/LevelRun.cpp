@@ -1,7 +1,6 @@
 #include "support/LevelRun.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -27,13 +26,11 @@ constexpr double kBossCountdown = 6.0;
 constexpr double kStageTimeLimit = 25.0;  // the run moves on from a stage it cannot finish
 constexpr double kLoseScreen = 1.5;
 constexpr int kResultScreenFrames = 20;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr double kPi = 3.14159265358979;
 }  // namespace
 
 LevelRun::LevelRun(TestWorld& t, uint32_t seed, LevelRunStyle style)
-    : t_(t), style_(style), rng_(seed) {}
+    : t_(t), style_(style), rng_(seed), steering_(seed + 1, style.steering) {}
 
 double LevelRun::Now() const {
     return t_.world.Seconds();
@@ -53,9 +50,9 @@ std::vector<std::string> LevelRun::Play(double seconds, size_t maxFaults) {
     const double end = Now() + seconds;
     while (Now() < end && faults.size() < maxFaults) {
         FollowFlow();
-        Steer();
-        UpsetEnemies();
-        t_.world.Step(FrameLength());
+        if (player_ && stick_) steering_.Steer(*stick_, *player_, boss_, Now());
+        steering_.UpsetEnemies();
+        t_.world.Step(steering_.FrameLength(t_.world.FrameLength()));
         ++tally_.frames;
         AfterFrame(faults);
     }
@@ -63,19 +60,10 @@ std::vector<std::string> LevelRun::Play(double seconds, size_t maxFaults) {
 }
 
 void LevelRun::AfterFrame(std::vector<std::string>& faults) {
-    for (const std::string& line : t_.log.Lines()) {
-        tally_.battles += line == "vibration";
-        tally_.losses += line == "CallLoseState";
-    }
-    std::vector<std::string> found = invariants_.CheckLog(t_.log);
-    for (std::string& f : invariants_.CheckScene(Now())) found.push_back(std::move(f));
-    for (const std::string& f : found) {
-        // A fault that stays shows on every frame: each kind is reported once.
-        std::string kind;
-        for (const char ch : f)
-            if (!std::isdigit(static_cast<unsigned char>(ch))) kind += ch;
-        if (reported_.insert(kind).second) faults.push_back(Where() + ": " + f);
-    }
+    invariants_.AfterFrame(
+        Now(), t_.log, [this] { return Where(); }, faults);
+    tally_.battles = invariants_.Battles();
+    tally_.losses = invariants_.Losses();
     if (player_) tally_.mostTiles = std::max(tally_.mostTiles, player_->Islands.size());
     for (GenericIsland* tile : engine::FindAll<GenericIsland>()) tally_.glides += tile->isMoving();
 }
@@ -300,122 +288,6 @@ void LevelRun::MakeDebris(const Vec3& position) {
         tile.GetObject().SetTag("EnemyIsland");
         debris.AddIslandTile(&tile);
     }
-}
-
-engine::Ref<engine::Transform> LevelRun::Nearest(const std::string& tag) const {
-    const Vec3 p = player_->GetTransform().Position();
-    engine::Transform* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (GenericIsland* tile : engine::FindAll<GenericIsland>()) {
-        if (tile->GetObject().Tag() != tag || tile->isMoving()) continue;
-        const float d = engine::SqrMagnitude(tile->IslandPosition() - p);
-        if (d < bestDistance) {
-            best = &tile->GetTransform();
-            bestDistance = d;
-        }
-    }
-    return engine::Ref<engine::Transform>{best};
-}
-
-// ------------------------------------------------------------------ input
-
-void LevelRun::Steer() {
-    if (!player_ || !stick_) return;
-    if (Now() >= intentEnd_) {
-        stick_->DropInput();
-        intentEnd_ = Now() + 0.4 + 2.0 * Uniform();
-        const double r = Uniform();
-        if (r < style_.odd) {
-            intent_ = Intent::Odd;
-            oddKind_ = Below(7);
-        } else if (r < style_.odd + style_.chase) {
-            intent_ = Intent::Chase;
-            chaseBoss_ = Uniform() < 0.5;
-        } else if (r < style_.odd + style_.chase + 0.25) {
-            intent_ = Intent::Collect;
-        } else if (r < style_.odd + style_.chase + 0.35) {
-            intent_ = Intent::Idle;
-        } else {
-            intent_ = Intent::Wander;
-            const float a = static_cast<float>(Uniform() * 2.0 * kPi);
-            wander_ = Vec2{std::cos(a), std::sin(a)} * static_cast<float>(0.3 + 0.7 * Uniform());
-        }
-    }
-    switch (intent_) {
-        case Intent::Wander:
-            stick_->SetDirection(wander_);
-            break;
-        case Intent::Chase:
-        case Intent::Collect: {
-            engine::Ref<engine::Transform> target;
-            if (intent_ == Intent::Chase && chaseBoss_ && boss_)
-                target = &boss_->GetTransform();
-            else
-                target = Nearest(intent_ == Intent::Chase ? "EnemyIsland" : "NeutralIsland");
-            if (!target) break;
-            const Vec3 to = target->Position() - player_->GetTransform().Position();
-            stick_->SetDirection(Vec2{to.x, to.z} / std::max(glm::length(Vec2{to.x, to.z}), 1e-3f));
-            break;
-        }
-        case Intent::Idle:
-            break;
-        case Intent::Odd:
-            ApplyOdd();
-            break;
-    }
-}
-
-void LevelRun::ApplyOdd() {
-    const Vec2 centre{540.0f, 1500.0f};  // inside the stick's rectangle on the lower half
-    switch (oddKind_) {
-        case 0:
-            stick_->SetDirection(Vec2{kNaN, 1.0f});
-            break;
-        case 1:
-            stick_->SetDirection(Vec2{kInf, -kInf});
-            break;
-        case 2:
-            stick_->SetDirection(Vec2{1e30f, -1e30f});
-            break;
-        case 3:
-            stick_->SetDirection(Vec2{1e-8f, 0.0f});
-            break;
-        case 4: {  // a finger that presses, drags anywhere and lets go at random
-            if (!stick_->Held()) stick_->Press(centre);
-            const Vec2 far{static_cast<float>(Uniform() * 4000.0 - 2000.0),
-                           static_cast<float>(Uniform() * 6000.0 - 3000.0)};
-            stick_->Drag(Uniform() < 0.1 ? Vec2{kNaN, kInf} : far);
-            if (Uniform() < 0.05) stick_->Release();
-            break;
-        }
-        case 5:  // flips every frame
-            stick_->SetDirection(
-                Vec2{Uniform() < 0.5 ? -1.0f : 1.0f, Uniform() < 0.5 ? -1.0f : 1.0f});
-            break;
-        default:  // a press outside the stick, and a drag on it
-            stick_->Press(Vec2{540.0f, 100.0f});
-            stick_->Drag(centre + Vec2{300.0f, 0.0f});
-            break;
-    }
-}
-
-// A steering glitch now and then: an enemy's input that is not finite, huge or none, until
-// its steering writes the next one.
-void LevelRun::UpsetEnemies() {
-    if (Uniform() >= 0.1 * style_.odd) return;
-    std::vector<Varn::Utility::FreeInputIslandSystem*> enemies =
-        engine::FindAll<Varn::Utility::FreeInputIslandSystem>();
-    if (enemies.empty()) return;
-    const Vec3 odd[] = {{kNaN, 0, kNaN}, {kInf, 0, 1}, {0, 0, -kInf}, {1e30f, 0, 1e30f}, {0, 0, 0}};
-    enemies[static_cast<size_t>(Below(static_cast<int>(enemies.size())))]->SetInputAxis(
-        odd[Below(5)]);
-}
-
-double LevelRun::FrameLength() {
-    if (Uniform() >= 0.03) return t_.world.FrameLength();
-    // A stalled device: frames of nothing, of a hitch, of a long stall (clamped by the engine).
-    const double lengths[] = {0.0, 0.05, 0.1, 0.35, 1.5};
-    return lengths[Below(5)];
 }
 
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 #include "islands/PlayerIslands.h"
 #include "support/IslandScene.h"
 #include "support/RunInvariants.h"
+#include "support/RunSteering.h"
 
 namespace testing_support {
 
@@ -18,9 +19,8 @@ namespace testing_support {
 struct LevelRunStyle {
     float firstAreaSize = 22.0f;  // each later stage of a level is 4 larger
     int enemies = 2;              // per stage, one more every second stage
-    double chase = 0.25;          // share of the player's intents that go after an enemy
-    double odd = 0.15;            // share of odd inputs (non-finite, huge, pointer abuse)
     float freeTiles = 0.08f;      // share of the grid's cells holding a free tile
+    SteeringStyle steering;
 };
 
 // Levels of five stages laid out as the stage generator lays them out, from the game's
@@ -44,8 +44,6 @@ class LevelRun {
     const Tally& Counts() const { return tally_; }
 
   private:
-    enum class Intent { Wander, Chase, Collect, Idle, Odd };
-
     void BuildLevel();
     void StartStage();
     void NextStage();
@@ -53,10 +51,6 @@ class LevelRun {
     void ClearStage();
     void SendBoss();
     void FollowFlow();
-    void Steer();
-    void ApplyOdd();
-    void UpsetEnemies();
-    double FrameLength();
     void AfterFrame(std::vector<std::string>& faults);
 
     engine::Vec3 RandomCellNear(const engine::Vec3& centre, float spread);
@@ -66,7 +60,6 @@ class LevelRun {
                                                      int extraUnits);
     void MakeDebris(const engine::Vec3& position);
     const engine::Template& RandomTileKind();
-    engine::Ref<engine::Transform> Nearest(const std::string& tag) const;
     double Uniform() { return std::uniform_real_distribution<double>{0.0, 1.0}(rng_); }
     int Below(int n) { return std::uniform_int_distribution<int>{0, n - 1}(rng_); }
     double Now() const;
@@ -76,8 +69,8 @@ class LevelRun {
     LevelRunStyle style_;
     std::mt19937 rng_;
     RunInvariants invariants_;
+    RunSteering steering_;
     Tally tally_;
-    std::set<std::string> reported_;
 
     std::unique_ptr<IslandScene> scene_;
     engine::Ref<engine::Joystick> stick_;
@@ -90,12 +83,6 @@ class LevelRun {
     double stageStart_ = 0.0;
     double loseAt_ = -1.0;
     int resultFrames_ = 0;  // the result screen's frames still to show
-
-    Intent intent_ = Intent::Idle;
-    int oddKind_ = 0;
-    bool chaseBoss_ = false;
-    double intentEnd_ = 0.0;
-    engine::Vec2 wander_{0.0f};
 };
 
 }  // namespace testing_support

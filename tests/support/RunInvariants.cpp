@@ -1,5 +1,6 @@
 #include "support/RunInvariants.h"
 
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -66,9 +67,24 @@ std::vector<std::string> RunInvariants::CheckScene(double now) {
     return faults;
 }
 
+void RunInvariants::AfterFrame(double now, engine::Log::Capture& log,
+                               const std::function<std::string()>& where,
+                               std::vector<std::string>& faults) {
+    std::vector<std::string> found = CheckLog(log);
+    for (std::string& f : CheckScene(now)) found.push_back(std::move(f));
+    for (const std::string& f : found) {
+        std::string kind;
+        for (const char ch : f)
+            if (!std::isdigit(static_cast<unsigned char>(ch))) kind += ch;
+        if (reported_.insert(kind).second) faults.push_back(where() + ": " + f);
+    }
+}
+
 std::vector<std::string> RunInvariants::CheckLog(engine::Log::Capture& log) {
     std::vector<std::string> faults;
     for (const std::string& line : log.Lines()) {
+        battles_ += line == "vibration";
+        losses_ += line == "CallLoseState";
         if (line == "CallLoseState" && ++loseCalls_ > 1)
             faults.push_back("a lose call more in one level: " + std::to_string(loseCalls_));
         if (line.rfind("error: ", 0) == 0) faults.push_back("log: " + line);

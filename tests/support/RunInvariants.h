@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,10 @@ class RunInvariants {
     // A claimer pulling, or a claimed tile gliding, for longer than this is stuck.
     static constexpr double ClaimLimitSeconds = 5.0;
 
+    // Runs both checks after a frame and appends the faults not seen before (each kind
+    // once: a fault that stays would show on every frame), prefixed with `where`.
+    void AfterFrame(double now, engine::Log::Capture& log,
+                    const std::function<std::string()>& where, std::vector<std::string>& faults);
     // Checks the whole scene at game time `now`.
     std::vector<std::string> CheckScene(double now);
     // Reads the log lines written since the last call (and clears them): lose calls count
@@ -28,6 +34,9 @@ class RunInvariants {
     // A new level (a scene load) begins: its lose calls are counted afresh.
     void StartLevel() { loseCalls_ = 0; }
     int LoseCalls() const { return loseCalls_; }
+    // Over the whole run: the player's battles and lost levels.
+    int Battles() const { return battles_; }
+    int Losses() const { return losses_; }
 
   private:
     struct Since {
@@ -49,6 +58,8 @@ class RunInvariants {
 
     Timers pulling_, gliding_;
     int loseCalls_ = 0;
+    int battles_ = 0, losses_ = 0;
+    std::set<std::string> reported_;
 };
 
 }  // namespace testing_support
