@@ -17,6 +17,10 @@ using engine::Vec3;
 
 void ControlSystem::OnCreate() {
     SystemTransform = &GetTransform();
+    // The preset tiles are the group's from the start, not only from its first frame: a
+    // group copied in mid-frame would otherwise show tiles that belong to nobody.
+    for (auto& tile : Islands)
+        if (tile) tile->islandSystem = this;
 }
 
 void ControlSystem::OnFirstFrame() {

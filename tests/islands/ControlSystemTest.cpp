@@ -162,4 +162,16 @@ TEST_F(ControlSystemTest, ASideLinksOnlyTheTileOnTheCellItFaces) {
             EXPECT_EQ(side.board->ActiveSelf(), side.isEmpty());
 }
 
+// A group copied in the middle of a frame (the boss after its countdown) must not leave its
+// preset tiles looking free until its first frame.
+TEST_F(ControlSystemTest, ACopiedGroupsPresetTilesAreItsOwnFromTheStart) {
+    for (const engine::Template* tmpl :
+         {&scenes::Templates::EnemyGroup(), &scenes::Templates::PlayerGroup()}) {
+        auto& group = *engine::Copy(*tmpl, nullptr, Vec3{0.0f}).GetBehaviour<ControlSystem>();
+        ASSERT_FALSE(group.Islands.empty());
+        for (auto& tile : group.Islands) EXPECT_EQ(tile->islandSystem.Get(), &group) << tmpl->name;
+        engine::Destroy(group.GetObject());
+    }
+}
+
 }  // namespace

@@ -3,17 +3,22 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/GameRun.h"
 #include "support/LevelRun.h"
 
-// Long seeded runs: levels played headless from the game's templates, the invariants checked
-// after every frame (see tests/support/RunInvariants.h).
+// Long seeded runs, the invariants checked after every frame (tests/support/RunInvariants.h):
+// levels laid out here from the game's templates, crowded on purpose (LongRun), and the
+// game scene as shipped, played through its level flow (LongGameRun).
 //
 // Each seed plays 15 seconds of game time by default, a few seconds of the test suite under
 // the sanitizers. For a longer run set ISLANDS_LONG_RUN_SECONDS, for example
 //   ISLANDS_LONG_RUN_SECONDS=600 ./build/asan/islands_tests --gtest_filter='LongRun*'
 
+using testing_support::GameRun;
+using testing_support::GameSceneWorld;
 using testing_support::LevelRun;
 using testing_support::LevelRunStyle;
+using testing_support::SteeringStyle;
 using testing_support::TestWorld;
 
 namespace {
@@ -65,6 +70,42 @@ const LongRunCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LongRun, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LongRunCase>& info) {
+                             return std::string{info.param.name};
+                         });
+
+struct GameRunCase {
+    const char* name;
+    uint32_t seed;
+    SteeringStyle style;
+};
+
+void PrintTo(const GameRunCase& c, std::ostream* out) {
+    *out << c.name << " (seed " << c.seed << ")";
+}
+
+struct LongGameRun : ::testing::TestWithParam<GameRunCase> {};
+
+TEST_P(LongGameRun, EveryFrameKeepsTheInvariants) {
+    const GameRunCase& c = GetParam();
+    GameSceneWorld g{c.seed};
+    GameRun run{g, c.seed, c.style};
+    const std::vector<std::string> faults = run.Play(RunSeconds());
+    const GameRun::Tally& n = run.Counts();
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    EXPECT_GT(n.stages, 0) << "the game never started";
+    std::printf(
+        "[ run      ] %s: %d frames, %d levels, %d stages, %d won, %d battles, "
+        "%d lose calls, largest group %zu tiles\n",
+        c.name, n.frames, n.levels, n.stages, n.wins, n.battles, n.losses, n.mostTiles);
+}
+
+const GameRunCase kGameCases[] = {
+    {"ShippedLevelsCollector", 3, {0.15, 0.05}},
+    {"ShippedLevelsOddInputs", 99, {0.3, 0.4}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LongGameRun, ::testing::ValuesIn(kGameCases),
+                         [](const ::testing::TestParamInfo<GameRunCase>& info) {
                              return std::string{info.param.name};
                          });
 

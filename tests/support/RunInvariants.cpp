@@ -85,6 +85,7 @@ std::vector<std::string> RunInvariants::CheckLog(engine::Log::Capture& log) {
     for (const std::string& line : log.Lines()) {
         battles_ += line == "vibration";
         losses_ += line == "CallLoseState";
+        wins_ += line == "CallWinState";
         if (line == "CallLoseState" && ++loseCalls_ > 1)
             faults.push_back("a lose call more in one level: " + std::to_string(loseCalls_));
         if (line.rfind("error: ", 0) == 0) faults.push_back("log: " + line);
@@ -115,7 +116,8 @@ void RunInvariants::CheckGroups(std::vector<std::string>& faults) const {
                                  Name(*group));
             if (tile->islandSystem.Get() != group)
                 faults.push_back(Name(*tile) + " is in the tiles of " + Name(*group) +
-                                 " but names another group");
+                                 " but names " +
+                                 (tile->islandSystem ? Name(*tile->islandSystem) : "none"));
             if (tile->GetTransform().Parent() != &group->GetTransform())
                 faults.push_back(Name(*tile) + " of " + Name(*group) + " is not its child");
             const Vec3 local = tile->GetTransform().LocalPosition();

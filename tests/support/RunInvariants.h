@@ -34,8 +34,9 @@ class RunInvariants {
     // A new level (a scene load) begins: its lose calls are counted afresh.
     void StartLevel() { loseCalls_ = 0; }
     int LoseCalls() const { return loseCalls_; }
-    // Over the whole run: the player's battles and lost levels.
+    // Over the whole run: the player's battles, won stages and lose calls.
     int Battles() const { return battles_; }
+    int Wins() const { return wins_; }
     int Losses() const { return losses_; }
 
   private:
@@ -58,7 +59,7 @@ class RunInvariants {
 
     Timers pulling_, gliding_;
     int loseCalls_ = 0;
-    int battles_ = 0, losses_ = 0;
+    int battles_ = 0, wins_ = 0, losses_ = 0;
     std::set<std::string> reported_;
 };
 
