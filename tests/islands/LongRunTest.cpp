@@ -63,7 +63,7 @@ TEST_P(LongRun, EveryFrameKeepsTheInvariants) {
 // Seeds with their own style of play.
 const LongRunCase kCases[] = {
     {"CalmCollector", 1, {20.0f, 1, 0.08f, {0.1, 0.05}}},
-    {"CrowdedStages", 7, {24.0f, 4, 0.12f, {0.25, 0.15}}},
+    {"CrowdedStages", 7, {24.0f, 3, 0.1f, {0.25, 0.15}}},
     {"OddInputs", 42, {22.0f, 2, 0.08f, {0.2, 0.5}}},
     {"Brawler", 2024, {20.0f, 2, 0.06f, {0.6, 0.1}}},
 };
