@@ -4,9 +4,11 @@
 
 #include "engine/TextFile.h"
 #include "levels/AssetChecker.h"
+#include "platform/BuildSettings.h"
 #include "platform/Version.h"
 #include "scenes/GameCamera.h"
 #include "scenes/Templates.h"
+#include "screens/LanguageFiles.h"
 
 namespace {
 
@@ -14,8 +16,11 @@ namespace {
 int CheckAssets(const std::string& assets) {
     if (!assets.empty()) engine::TextFile::SetRoot(assets);
     scenes::Templates::RegisterAll();
-    const std::vector<std::string> problems =
+    std::vector<std::string> problems =
         Varn::GeneratorNameSpace::AssetChecker::Check(scenes::GameCamera::StartView());
+    for (std::string& p : LanguageFiles::Check()) problems.push_back(std::move(p));
+    if (auto settings = platform::BuildSettings::Load(); !settings)
+        problems.push_back(settings.Error());
     for (const std::string& p : problems) std::cerr << p << '\n';
     if (!problems.empty()) {
         std::cerr << "check-assets: " << problems.size() << " problem"
@@ -23,8 +28,8 @@ int CheckAssets(const std::string& assets) {
                   << engine::TextFile::Root().string() << '\n';
         return 1;
     }
-    std::cout << "check-assets: the level settings in " << engine::TextFile::Root().string()
-              << " are fine\n";
+    std::cout << "check-assets: the level settings, language files and build settings in "
+              << engine::TextFile::Root().string() << " are fine\n";
     return 0;
 }
 
@@ -36,8 +41,9 @@ static int Run(int argc, char** argv) {
     app.require_subcommand(0, 1);
 
     std::string assets;
-    CLI::App* check = app.add_subcommand("check-assets",
-                                         "Check the level settings and name every problem found.");
+    CLI::App* check = app.add_subcommand(
+        "check-assets",
+        "Check the level settings, language files and build settings; name every problem.");
     check->add_option("--assets", assets, "the assets folder to check (default: the game's)")
         ->check(CLI::ExistingDirectory);
 

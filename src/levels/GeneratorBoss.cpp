@@ -1,11 +1,14 @@
 // The boss countdown, the boss and its marker, and the two reinforcements.
 #include <algorithm>
 
+#include "ads/AdBonus.h"
+#include "ads/AdvertManager.h"
 #include "engine/Log.h"
 #include "islands/ControlSystem.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"
 #include "levels/LevelManager.h"
+#include "screens/StartScreen.h"
 #include "world/GenericIsland.h"
 #include "world/UnitsIsland.h"
 
@@ -67,8 +70,14 @@ void Generator::UpdateMarker() {
 }
 
 void Generator::HelpPlayer() {
-    // The rewarded-ad front end and the start screen bind here once they land.
-    engine::Log::Write("HelpPlayer");
+    // The level starts when the ad closes, watched or not; the help comes with the reward,
+    // after the first stage is built. One start at most is pending.
+    engine::Ref<StartScreen> screen = screenStart;
+    AdvertManager::OnClose.Clear();
+    AdvertManager::OnClose.Add(screen, [screen] {
+        if (screen) screen->StartGame();
+    });
+    AdBonus::StartUnitBonus(this);
 }
 
 void Generator::SpawnHelp() {

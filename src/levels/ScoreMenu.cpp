@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ads/AdBonus.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
@@ -16,16 +17,12 @@
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "screens/LocalizationManager.h"
 #include "screens/StoredKeys.h"
 
 using engine::Prefs;
 
 namespace {
-// Screen texts by their localization key; the key itself until the language files are read.
-std::string Localized(const std::string& key) {
-    return key;
-}
-
 void SetText(const engine::Ref<engine::TextElement>& label, const std::string& text) {
     if (label) label->text = text;
 }
@@ -124,14 +121,14 @@ void ScoreMenu::SetReward() {
 }
 
 void ScoreMenu::MoneyReward() {
-    engine::Log::Write("MoneyReward");
+    AdBonus::MoneyReward(this);
     Prefs::SetInt(StoredKeys::MoneyRewarded, 0);
     isGetBonus = true;
     SetInteractable(RewardMoney, false);
 }
 
 void ScoreMenu::UnitsReward() {
-    engine::Log::Write("UnitsReward");
+    AdBonus::UnitsReward(generator);
     isGetBonus = true;
     SetInteractable(RewardUnits, false);
 }
@@ -142,7 +139,7 @@ engine::Routine ScoreMenu::ScenarioWin() {
     SetInteractable(NextButton, false);
     SetReward();
     engine::Log::Write("Stage" + std::to_string(stage));
-    SetText(Title, Localized("STAGECLEAR"));
+    SetText(Title, LocalizationManager::Localized("STAGECLEAR"));
     if (audio) audio->PlayOneShot(WinSound);
     ShowMarkers(stage - 1);
     if (Prefs::GetInt(StoredKeys::Vibro) == 0) {
@@ -193,7 +190,7 @@ void ScoreMenu::OfferRateUs() {
 
 engine::Routine ScoreMenu::ScenarioLose() {
     const float v = static_cast<float>(stage) * 0.2f;
-    SetText(Title, Localized("DEFEAT"));
+    SetText(Title, LocalizationManager::Localized("DEFEAT"));
     SetActive(RewardMoney, false);
     SetActive(RewardUnits, false);
     SetInteractable(NextButton, true);

@@ -10,8 +10,11 @@
 #include "levels/SettingsReader.h"
 #include "scenes/GameCamera.h"
 #include "scenes/GameCanvas.h"
+#include "scenes/ScreensCanvas.h"
 #include "scenes/TemplateParts.h"
 #include "scenes/Templates.h"
+#include "screens/LanguageFiles.h"
+#include "screens/LocalizationManager.h"
 
 namespace scenes {
 
@@ -61,6 +64,13 @@ void GameScene::Build(engine::World& world) {
     manager.DefaultSkins = palette.defaultTile;
     manager.DefaultSkinUnit = palette.defaultUnit;
 
+    // Before the screens: their texts are keys until it replaces them, and what the start
+    // screen writes afterwards (the player's name) must stay as written.
+    auto& localization = world.CreateObject("Localization").AddBehaviour<LocalizationManager>();
+    localization._libLang = LanguageFiles::Load(LanguageFiles::Shipped());
+    for (const engine::TextFile& file : localization._libLang)
+        if (LanguageFiles::LanguageOf(file) == LanguageFiles::kReference) localization._lang = file;
+
     SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.GetTransform().SetPosition(kLookOffset);
     cameraObject.GetTransform().SetEulerAngles(kLookAngle);
@@ -108,6 +118,8 @@ void GameScene::Build(engine::World& world) {
     manager.inputCanvas = canvas.input;
     manager.generator = &generator;
     manager.player = &player;
+
+    ScreensCanvas::Build(canvas, manager, generator, player);
 }
 
 void GameScene::Register(engine::World& world) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <climits>
 #include <optional>
@@ -170,7 +172,9 @@ TEST_F(ScoreMenuTest, AWonFifthStagePlaysTheNewLevelClipAndEachBonusButtonWorksO
     EXPECT_EQ(engine::Prefs::GetInt("moneyrewarded"), 0);
     EXPECT_TRUE(Menu().isGetBonus);
     EXPECT_FALSE(Menu().RewardMoney->Click());
-    EXPECT_EQ(g.t.log.Count("MoneyReward"), 1u);
+    const std::vector<std::string> names = g.events->Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "video_ads_available"), 1)
+        << "one ad asked for";
 }
 
 TEST_F(ScoreMenuTest, TheRateUsPanelIsOfferedFromTheSecondLevelEndAtMostOnceInThreeDays) {

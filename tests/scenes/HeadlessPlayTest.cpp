@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/Joystick.h"
+#include "screens/StartScreen.h"
 #include "support/GameSceneWorld.h"
 #include "world/GenericIsland.h"
 #include "world/Unit.h"
@@ -36,7 +37,7 @@ Vec3 NearestPickup(const Vec3& from) {
 TEST(HeadlessPlay, TheFirstStagePlaysFromItsStartToTheBossWithoutALoggedError) {
     GameSceneWorld g;
     g.Load();
-    g.Manager().StartGame();
+    g.Gen().screenStart->StartGame();  // the start screen's play button
     const int countdown = g.Gen().CurrentStage().TimeBeforeBoss;
     ASSERT_GT(countdown, 0);
     engine::Joystick& stick = *g.Player().PlayerJoystick;
@@ -93,7 +94,7 @@ TEST(HeadlessPlay, ThePlayerSteersIntoAWeakBossAndTheBattleWinsTheStage) {
     EXPECT_FALSE(bossRef) << "the beaten boss broke up";
     EXPECT_TRUE(g.Menu().Win);
     EXPECT_EQ(g.Menu().stage, 1);
-    EXPECT_EQ(g.Menu().Title->text, "STAGECLEAR");
+    EXPECT_EQ(g.Menu().Title->text, "Stage clear!");
     ASSERT_TRUE(g.t.RunUntil([&] { return g.Menu().NextButton->Accepts(); }, 5.0));
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
     EXPECT_FALSE(g.Player().Defeated());

@@ -78,9 +78,10 @@ TEST_F(InGameUITest, ChestsAddToTheUnbankedMoneyAndBankingMovesItSaturatingAtThe
     for (const Case c : {Case{10, 3, 5, 8, 18}, Case{0, INT_MAX - 2, 10, INT_MAX, INT_MAX},
                          Case{INT_MAX - 1, 5, 0, 5, INT_MAX}}) {
         SCOPED_TRACE(c.extra);
+        // After the load: the start screen drops the money of a level that was not won.
+        g.Load();
         engine::Prefs::SetInt("Money", c.money);
         engine::Prefs::SetInt("ExtraMoney", c.extra);
-        g.Load();
         Ui().TakeChest(c.chest);
         EXPECT_EQ(engine::Prefs::GetInt("ExtraMoney"), c.extraAfterChest);
         EXPECT_EQ(Ui().ExtraMoney->text, std::to_string(c.extraAfterChest));
