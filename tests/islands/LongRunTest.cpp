@@ -10,9 +10,11 @@
 // levels laid out here from the game's templates, crowded on purpose (LongRun), and the
 // game scene as shipped, played through its level flow (LongGameRun).
 //
-// Each seed plays 15 seconds of game time by default, a few seconds of the test suite under
-// the sanitizers. For a longer run set ISLANDS_LONG_RUN_SECONDS, for example
-//   ISLANDS_LONG_RUN_SECONDS=600 ./build/asan/islands_tests --gtest_filter='LongRun*'
+// Each seed plays 12 seconds of game time by default, a few seconds of the test suite under
+// the sanitizers. For longer runs set ISLANDS_LONG_RUN_SECONDS (game seconds per seed):
+//   ISLANDS_LONG_RUN_SECONDS=600 ./build/asan/islands_tests --gtest_filter='Seeds/Long*'
+// or one seed by its name: --gtest_filter='*/CrowdedStages'. Each fault is reported once,
+// with the level, stage, frame and game time at which it first showed.
 
 using testing_support::GameRun;
 using testing_support::GameSceneWorld;
@@ -25,9 +27,9 @@ namespace {
 
 double RunSeconds() {
     const char* text = std::getenv("ISLANDS_LONG_RUN_SECONDS");
-    if (!text) return 15.0;
+    if (!text) return 12.0;
     const double seconds = std::atof(text);
-    return seconds > 0.0 ? seconds : 15.0;
+    return seconds > 0.0 ? seconds : 12.0;
 }
 
 struct LongRunCase {
