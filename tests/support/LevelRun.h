@@ -23,12 +23,12 @@ struct LevelRunStyle {
     SteeringStyle steering;
 };
 
-// Levels of five stages laid out as the stage generator lays them out, from the game's
-// templates: free tiles of every kind, drowning soldiers, debris, wandering enemy groups and
-// a boss after a countdown. The player's group is steered through its joystick by changing
-// intents; a beaten boss shows the result screen (time scale 0) and starts the next stage; a
-// lost level or a won fifth stage reloads the game scene. After every frame the run checks
-// the invariants of RunInvariants.
+// Levels of five stages laid out in the stage generator's way but more crowded, from the
+// game's templates: free tiles of every kind in clumps, drowning soldiers, debris, wandering
+// enemy groups and a boss after a countdown. The player's group is steered through its joystick by
+// changing intents; a beaten boss shows the result screen (time scale 0) and starts the next stage;
+// a lost level or a won fifth stage reloads the game scene. After every frame the run checks the
+// invariants of RunInvariants.
 class LevelRun {
   public:
     struct Tally {
