@@ -45,8 +45,8 @@ bool OffGrid(float v) {
     return std::abs(v - 2.0f * std::round(v * 0.5f)) > 1e-3f;
 }
 
-// Local values on every level: a world value composed of finite ones is finite. The world
-// positions of tiles and units are checked with them.
+// Local values on every level: a world value composed of finite ones is finite (and far
+// cheaper to check than composing every world value).
 void Walk(const engine::Transform& t, std::vector<std::string>& faults) {
     if (!Finite(t.LocalPosition()) || !Finite(t.LocalRotation()) || !Finite(t.LocalScale()))
         faults.push_back(t.GetObject().Name() +
@@ -123,8 +123,7 @@ void RunInvariants::CheckGroups(std::vector<std::string>& faults) const {
             const Vec3 local = tile->GetTransform().LocalPosition();
             if (OffGrid(local.x) || OffGrid(local.z) || std::abs(local.y) > 1e-3f)
                 faults.push_back(Name(*tile) + " stands off the grid of " + Name(*group) +
-                                 " at local " + Text(local) + ", scale " +
-                                 Text(group->GetTransform().LossyScale()));
+                                 " at local " + Text(local));
             if (!cells.emplace(std::lround(local.x * 0.5f), std::lround(local.z * 0.5f)).second)
                 faults.push_back(Name(*tile) + " shares its cell with another tile of " +
                                  Name(*group));
