@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -16,11 +17,11 @@ namespace {
 // One line redrawn in place on a terminal.
 void DrawBar(double done, const std::string& what) {
     constexpr int kWidth = 30;
-    const int filled = static_cast<int>(done * kWidth + 0.5);
+    const int filled = static_cast<int>(std::lround(done * kWidth));
     std::string bar(static_cast<size_t>(filled), '#');
     bar.append(static_cast<size_t>(kWidth - filled), '.');
-    std::fprintf(stderr, "\r[%s] %3d%% %-24s", bar.c_str(), static_cast<int>(done * 100.0 + 0.5),
-                 what.c_str());
+    std::fprintf(stderr, "\r[%s] %3d%% %-24s", bar.c_str(),
+                 static_cast<int>(std::lround(done * 100.0)), what.c_str());
     std::fflush(stderr);
 }
 

@@ -18,7 +18,7 @@ using sim::SimReport;
 using sim::SimResult;
 using sim::SimRunner;
 
-SimResult Play(SimOptions options) {
+SimResult Play(const SimOptions& options) {
     return SimRunner{options}.Run();
 }
 
