@@ -23,13 +23,13 @@ SimResult Play(const SimOptions& options) {
 }
 
 // The game's assets with every stage made small and quick, so that whole levels play in a
-// moment: a small area, a few pickups, one enemy and the boss after 15 seconds.
+// moment: a small area, a few pickups, one enemy and the boss after 10 seconds.
 class QuickLevels {
   public:
     static constexpr std::pair<const char*, int> kQuick[] = {
-        {"GameArea", 12},   {"DebrisCount", 6}, {"DebrisSize", 1},     {"DrowersCount", 12},
+        {"GameArea", 10},   {"DebrisCount", 6}, {"DebrisSize", 1},     {"DrowersCount", 12},
         {"EnemesCount", 1}, {"EnemySize", 1},   {"EnemyInfluence", 1}, {"Chests", 1},
-        {"Mines", 1},       {"BossSize", 1},    {"BossInfluence", 0},  {"TimeBeforeBoss", 15}};
+        {"Mines", 1},       {"BossSize", 1},    {"BossInfluence", 0},  {"TimeBeforeBoss", 10}};
 
     QuickLevels() {
         std::filesystem::copy(engine::TextFile::Root(), dir_.Path(),
