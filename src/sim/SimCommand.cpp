@@ -46,6 +46,10 @@ SimCommand::SimCommand(CLI::App& app) {
                      "the level the player has reached at the start")
         ->check(CLI::Range(1, 100000));
     command_->add_option("--seed", options_.seed, "seed of the game's random numbers");
+    command_
+        ->add_option("--runs", options_.runs,
+                     "runs to play with the seeds seed, seed + 1, ...; the summary sums them up")
+        ->check(CLI::Range(1, 10000));
     command_->add_option("--bot", options_.bot, "who plays")->check(CLI::IsMember(Bot::Names()));
     command_->add_option("--ads", ads_, "what the ad viewer does with the bonus ads")
         ->check(CLI::IsMember(AdsModeNames()));
@@ -66,7 +70,7 @@ int SimCommand::Run() const {
     const bool terminal = isatty(STDERR_FILENO) == 1;
     SimRunner::Progress progress;
     if (terminal) progress = DrawBar;
-    const SimResult result = SimRunner{options}.Run(progress);
+    const SimResult result = SimRunner{options}.RunAll(progress);
     if (terminal) std::fprintf(stderr, "\r%*s\r", 64, "");
     std::cout << (json_ ? SimReport::Json(result) : SimReport::Text(result));
     if (!result.aborted.empty()) {

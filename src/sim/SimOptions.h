@@ -17,6 +17,9 @@ struct SimOptions {
     int levels = 1;      // level attempts to play; a lost level is played again
     int firstLevel = 1;  // the stored progress the run starts from (1 = a fresh player)
     uint32_t seed = 1;
+    // Runs to play, each a fresh player, with the seeds seed, seed + 1, ...; the report sums
+    // them up.
+    int runs = 1;
     std::string bot = "greedy";
     AdsMode ads = AdsMode::Watch;
     // A stage still running after this much game time is given up: the player restarts the

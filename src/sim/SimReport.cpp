@@ -2,6 +2,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -41,15 +42,22 @@ std::map<int, SimReport::LevelFigures> SimReport::PerLevel(const SimResult& resu
 
 std::string SimReport::Text(const SimResult& r) {
     const SimOptions& o = r.options;
+    const bool many = o.runs > 1;
+    const std::string seeds =
+        many ? fmt::format("seeds {} to {}", o.seed, o.seed + static_cast<uint32_t>(o.runs) - 1)
+             : fmt::format("seed {}", o.seed);
     std::string out =
-        fmt::format("islands sim: bot {}, seed {}, ads {}, {} level{} from level {}\n", o.bot,
-                    o.seed, AdsModeName(o.ads), o.levels, o.levels == 1 ? "" : "s", o.firstLevel);
+        fmt::format("islands sim: bot {}, {}, ads {}, {} level{} from level {}\n", o.bot, seeds,
+                    AdsModeName(o.ads), o.levels, o.levels == 1 ? "" : "s", o.firstLevel);
+    if (many) out += fmt::format("{:>10} ", "seed");
     out += fmt::format("{:>5} {:>5} {:<9} {:>8} {:>5} {:>5} {:>6} {:>6}  {}\n", "level", "stage",
                        "result", "seconds", "tiles", "units", "beaten", "money", "lost to");
-    for (const StageResult& s : r.stages)
+    for (const StageResult& s : r.stages) {
+        if (many) out += fmt::format("{:>10} ", s.seed);
         out += fmt::format("{:>5} {:>5} {:<9} {:>8.2f} {:>5} {:>5} {:>6} {:>6}  {}\n", s.level,
                            s.stage, s.outcome, Rounded(s.seconds), s.tiles, s.units,
                            s.enemiesBeaten, s.money, s.lostTo);
+    }
     out += fmt::format("summary: {} of {} level{} won; {} stage{}: {} won, {} lost, {} timed out\n",
                        r.levelsWon, r.levelsPlayed, r.levelsPlayed == 1 ? "" : "s", r.stages.size(),
                        r.stages.size() == 1 ? "" : "s", Count(r, "won"), Count(r, "lost"),
@@ -63,10 +71,10 @@ std::string SimReport::Text(const SimResult& r) {
         out += '\n';
     }
     out += fmt::format(
-        "  money banked {}; next level {}; bonus presses {}, ads watched {}, rewards {}; "
+        "  money banked {}{}; bonus presses {}, ads watched {}, rewards {}; "
         "game time {:.1f}s; logged errors {}\n",
-        r.bankedMoney, r.reachedLevel, r.bonusPresses, r.adsWatched, r.rewards,
-        Rounded(r.gameSeconds), r.logErrors);
+        r.bankedMoney, many ? " in all" : fmt::format("; next level {}", r.reachedLevel),
+        r.bonusPresses, r.adsWatched, r.rewards, Rounded(r.gameSeconds), r.logErrors);
     if (!r.aborted.empty()) out += "stopped early: " + r.aborted + '\n';
     return out;
 }
@@ -75,7 +83,8 @@ std::string SimReport::Json(const SimResult& r) {
     using nlohmann::ordered_json;
     ordered_json stages = ordered_json::array();
     for (const StageResult& s : r.stages)
-        stages.push_back({{"level", s.level},
+        stages.push_back({{"seed", s.seed},
+                          {"level", s.level},
                           {"stage", s.stage},
                           {"result", s.outcome},
                           {"seconds", Rounded(s.seconds)},
@@ -100,6 +109,7 @@ std::string SimReport::Json(const SimResult& r) {
     const SimOptions& o = r.options;
     ordered_json doc = {{"bot", o.bot},
                         {"seed", o.seed},
+                        {"runs", std::max(1, o.runs)},
                         {"ads", AdsModeName(o.ads)},
                         {"levels", o.levels},
                         {"firstLevel", o.firstLevel},

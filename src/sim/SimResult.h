@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@ namespace sim {
 
 // What one stage came to, read off the result screen's moment.
 struct StageResult {
+    uint32_t seed = 0;     // of the run that played it
     int level = 0;         // level number as the player sees it, from 1
     int stage = 0;         // 1 to 5
     std::string outcome;   // "won", "lost", "timeout" (given up) or "abandoned"

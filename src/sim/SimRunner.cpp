@@ -131,6 +131,7 @@ SimResult SimRunner::Run(const Progress& progress) {
             if (e == StageTracker::Event::LevelEnded) tell("level ended");
         }
         result.stages = tracker.Stages();
+        for (StageResult& s : result.stages) s.seed = options_.seed;
         result.levelsPlayed = tracker.LevelsEnded();
         result.levelsWon = tracker.LevelsWon();
         result.bankedMoney = engine::Prefs::GetInt(StoredKeys::Money);
@@ -145,6 +146,44 @@ SimResult SimRunner::Run(const Progress& progress) {
         if (line.rfind("error:", 0) == 0) ++result.logErrors;
     }
     return result;
+}
+
+SimResult SimRunner::RunAll(const Progress& progress) {
+    const int runs = std::max(1, options_.runs);
+    std::vector<SimResult> results;
+    for (int i = 0; i < runs; ++i) {
+        SimOptions one = options_;
+        one.seed = options_.seed + static_cast<uint32_t>(i);
+        one.runs = 1;
+        Progress part;
+        if (progress)
+            part = [&progress, i, runs](double done, const std::string& what) {
+                progress((i + done) / runs, what);
+            };
+        results.push_back(SimRunner{one}.Run(part));
+        if (!results.back().aborted.empty()) break;
+    }
+    return Combine(options_, results);
+}
+
+SimResult SimRunner::Combine(const SimOptions& options, const std::vector<SimResult>& runs) {
+    SimResult all;
+    all.options = options;
+    for (const SimResult& r : runs) {
+        all.stages.insert(all.stages.end(), r.stages.begin(), r.stages.end());
+        all.levelsPlayed += r.levelsPlayed;
+        all.levelsWon += r.levelsWon;
+        all.bankedMoney += r.bankedMoney;
+        all.reachedLevel = r.reachedLevel;
+        all.bonusPresses += r.bonusPresses;
+        all.adsWatched += r.adsWatched;
+        all.rewards += r.rewards;
+        all.logErrors += r.logErrors;
+        all.gameSeconds += r.gameSeconds;
+        if (all.aborted.empty() && !r.aborted.empty())
+            all.aborted = "seed " + std::to_string(r.options.seed) + ": " + r.aborted;
+    }
+    return all;
 }
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "sim/SimResult.h"
 
@@ -20,8 +21,14 @@ class SimRunner {
 
     explicit SimRunner(SimOptions options) : options_(std::move(options)) {}
 
-    // An unknown bot name gives a result whose `aborted` says so.
+    // An unknown bot name gives a result whose `aborted` says so. Plays one run, with the
+    // options' seed.
     SimResult Run(const Progress& progress = {});
+    // Plays every run the options ask for and sums them up.
+    SimResult RunAll(const Progress& progress = {});
+
+    // The runs' stages in order and their totals; the level reached is the last run's.
+    static SimResult Combine(const SimOptions& options, const std::vector<SimResult>& runs);
 
   private:
     SimOptions options_;

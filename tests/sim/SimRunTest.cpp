@@ -121,6 +121,33 @@ INSTANTIATE_TEST_SUITE_P(
                       AdsCase{AdsMode::Offline, 0, 0}),
     [](const auto& info) { return std::string{sim::AdsModeName(info.param.mode)}; });
 
+// Several runs are played as separate fresh players, one seed after the other, and summed up.
+TEST(SimRun, RunsWithConsecutiveSeedsAddUpToTheRunsPlayedOneByOne) {
+    SimOptions options;
+    options.seed = 5;
+    options.stageLimit = 30.0;
+    options.runs = 2;
+    const SimResult both = SimRunner{options}.RunAll();
+    options.runs = 1;
+    const SimResult first = Play(options);
+    options.seed = 6;
+    const SimResult second = Play(options);
+
+    ASSERT_EQ(both.stages.size(), first.stages.size() + second.stages.size());
+    for (size_t i = 0; i < both.stages.size(); ++i) {
+        const bool inFirst = i < first.stages.size();
+        const sim::StageResult& alone =
+            inFirst ? first.stages[i] : second.stages[i - first.stages.size()];
+        EXPECT_EQ(both.stages[i].seed, inFirst ? 5u : 6u);
+        EXPECT_EQ(both.stages[i].outcome, alone.outcome);
+        EXPECT_EQ(both.stages[i].seconds, alone.seconds);
+        EXPECT_EQ(both.stages[i].units, alone.units);
+    }
+    EXPECT_EQ(both.levelsPlayed, 2);
+    EXPECT_EQ(both.bonusPresses, first.bonusPresses + second.bonusPresses);
+    EXPECT_NE(SimReport::Text(both).find("seeds 5 to 6"), std::string::npos);
+}
+
 TEST(SimRun, AnUnknownBotPlaysNothing) {
     SimOptions options;
     options.bot = "nobody";
