@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/Audio.h"
+
+namespace frontend {
+
+// Plays the engine's sound requests through SDL_mixer at the master volume. Clips come from
+// assets/sounds/<name>.wav when shipped, otherwise they are synthesised once. Without a sound
+// device the game goes on silent and the requests are dropped.
+class AudioOutput {
+  public:
+    AudioOutput();
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    bool Open() const { return open_; }
+    // Takes the engine's requests and stops sounds whose source went away or went quiet.
+    void Update();
+    void Pause(bool paused);
+
+  private:
+    struct Clip {
+        std::vector<int16_t> samples;
+        Mix_Chunk* chunk = nullptr;
+    };
+    struct Channel {
+        engine::Ref<engine::AudioSource> source;
+        bool loop = false;
+        float volume = 1.0f;
+    };
+    Mix_Chunk* ChunkFor(const engine::SoundClip& clip);
+    void Start(const engine::AudioRequest& request);
+
+    bool open_ = false;
+    std::map<std::string, Clip> clips_;
+    std::vector<Channel> channels_;
+};
+
+}  // namespace frontend
