@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <stb_image.h>
+
+#include "engine/Color.h"
+#include "scenes/Templates.h"
+#include "support/TempDir.h"
+
+// The real program in a real window under Xvfb: the start screen's play button is clicked by
+// synthetic input, the stick is dragged for a few seconds, and the last frame is checked by
+// what its regions show, not pixel by pixel.
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    engine::Color At(int x, int y) const {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    }
+    // The share of pixels in the region (fractions of the image) that pass `test`.
+    double Share(float x0, float y0, float x1, float y1,
+                 const std::function<bool(engine::Color)>& test) const {
+        size_t hits = 0, all = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x, ++all)
+                hits += test(At(x, y)) ? 1 : 0;
+        return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
+    }
+};
+
+Image Load(const std::string& path) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
+    if (!data) return image;
+    image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
+    stbi_image_free(data);
+    return image;
+}
+
+bool IsWater(engine::Color c) {
+    return c.b > c.r + 0.15f && c.b >= c.g;
+}
+
+bool IsLightText(engine::Color c) {
+    return c.r > 0.8f && c.g > 0.7f;
+}
+
+// The same hue as `skin` under any of the scene's light (darker in shade, brighter in sun).
+bool IsShadeOf(engine::Color c, engine::Color skin) {
+    const float sum = c.r + c.g + c.b, skinSum = skin.r + skin.g + skin.b;
+    if (sum < 0.25f || skinSum <= 0.0f) return false;
+    const float dr = c.r / sum - skin.r / skinSum, dg = c.g / sum - skin.g / skinSum;
+    return dr * dr + dg * dg < 0.04f * 0.04f;
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ProgramRun Play(const std::filesystem::path& dir, const std::string& args) {
+    const std::string command =
+        "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy " +
+        // Leaks inside the GL driver and X libraries are theirs, not the game's.
+        "LSAN_OPTIONS=suppressions=" + ISLANDS_LSAN_SUPPRESSIONS +
+        " xvfb-run -a -s '-screen 0 1280x1024x24' " + ISLANDS_BINARY + " --data-dir '" +
+        (dir / "data").string() + "' " + args + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace
+
+TEST(WindowPlayTest, PlayButtonClickedAndStickDraggedShowsTheGame) {
+    testing_support::TempDir dir;
+    const std::string shot = (dir.Path() / "battle.png").string();
+    // 60 frames a second of game time: click play at 0.5 s, drag the stick up and right for
+    // four seconds, and lose the GL context once on the way, as a phone may.
+    const ProgramRun run =
+        Play(dir.Path(), "--frames 330 --report --screenshot '" + shot +
+                             "' --input '30 click Play; 60 drag 0.5 0.7 0.62 0.6 300;"
+                             " 150 lose-context'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("frames 330,"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("GL errors 0"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("GL error "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("GL context lost, rebuilding"), std::string::npos) << run.output;
+
+    const Image image = Load(shot);
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    // Water round the edges of the view.
+    EXPECT_GT(image.Share(0.0f, 0.3f, 0.15f, 0.9f, IsWater), 0.5);
+    EXPECT_GT(image.Share(0.85f, 0.3f, 1.0f, 0.9f, IsWater), 0.5);
+    // The player's group, which the camera follows, in the chosen (first) skin's colour.
+    const engine::Color skin = scenes::GamePalette().tiles[0]->GetColor();
+    const double tiles =
+        image.Share(0.3f, 0.35f, 0.7f, 0.65f, [&](engine::Color c) { return IsShadeOf(c, skin); });
+    EXPECT_GT(tiles, 0.05) << "share of the skin's colour in the middle: " << tiles;
+    // The in-game interface: the money counter top right, light text on a panel that darkens
+    // the water under it.
+    EXPECT_GT(image.Share(0.66f, 0.025f, 0.95f, 0.065f, IsLightText), 0.03);
+    const auto dark = [](engine::Color c) { return c.r + c.g + c.b < 1.0f; };
+    EXPECT_GT(image.Share(0.66f, 0.025f, 0.95f, 0.065f, dark),
+              image.Share(0.66f, 0.1f, 0.95f, 0.14f, dark) + 0.4);
+}
