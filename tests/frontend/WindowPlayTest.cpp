@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <stb_image.h>
 
 #include "engine/Color.h"
@@ -73,7 +75,9 @@ ProgramRun Play(const std::filesystem::path& dir, const std::string& args) {
         "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy " +
         // The GL driver leaks from a library it unloads again, which no suppression can name;
         // the window code's own leaks are checked by the unit tests.
-        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -n " +
+        // Other test runs on the machine start their own servers: begin the search elsewhere.
+        std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x1024x24' " +
         ISLANDS_BINARY + " --data-dir '" + (dir / "data").string() + "' " + args + " 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
