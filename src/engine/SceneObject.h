@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -78,6 +79,7 @@ class SceneObject : public Handleable {
     bool activeSelf_ = true;
     bool keepAcrossLoads_ = false;
     bool destroyed_ = false;
+    uint64_t sequence_ = 0;  // creation order in its world: the build order of creation hooks
     Transform transform_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };

@@ -49,6 +49,24 @@ TEST(Time, DeltaTimeIsClampedThenScaled) {
     EXPECT_NEAR(engine::Time::Seconds(), 0.05, 1e-6);
 }
 
+// Sets the time scale to 0 in its second fixed step, as a won stage's result screen does.
+class Pauser : public engine::Behaviour {
+  public:
+    int steps = 0;
+    void OnFixedStep() override {
+        if (++steps == 2) engine::Time::SetTimeScale(0.0f);
+    }
+};
+
+TEST(Time, ATimeScaleOfZeroSetInAFixedStepEndsTheFixedPhase) {
+    TestWorld t;
+    Pauser& p = t.Create("pauser").AddBehaviour<Pauser>();
+    t.world.Step(0.1);  // five fixed steps' worth
+    EXPECT_EQ(p.steps, 2);
+    t.RunFrames(3);
+    EXPECT_EQ(p.steps, 2);
+}
+
 TEST(Random, ValueReachesBothEndsAndRangesFollowTheirRules) {
     TestWorld t;
     auto& r = t.Random();
