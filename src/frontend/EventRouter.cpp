@@ -111,14 +111,6 @@ void EventRouter::Pointer(const UiTree& tree, engine::Vec2 pixel, int phase) {
     }
 }
 
-void EventRouter::Key(const std::string& name, bool down, const UiTree& tree) {
-    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
-    if (down)
-        KeyDown(key, tree, 0);
-    else
-        keys_.erase(Lower(SDL_GetKeyName(key)));
-}
-
 void EventRouter::KeyDown(SDL_Keycode key, const UiTree& tree, Uint16 mods) {
     if (ui_.Editing()) {
         if (key == SDLK_BACKSPACE) ui_.Backspace();

@@ -40,7 +40,6 @@ class EventRouter {
     void Handle(const SDL_Event& e, const UiTree& tree, engine::Vec2 pixelsPerPoint, Flags& flags);
     // Scripted pointer input, in pixels.
     void Pointer(const UiTree& tree, engine::Vec2 pixel, int phase);  // 0 down, 1 move, 2 up
-    void Key(const std::string& sdlName, bool down, const UiTree& tree);
     // Once per frame before the step: steering from keys and stick, the engine's input state.
     void BeginFrame();
     // After the step: the edges of this frame are spent.

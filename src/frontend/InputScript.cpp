@@ -84,6 +84,17 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             e.kind = Kind::KeyUp;
             e.frame = end;
             script.events_.push_back(e);
+        } else if (action == "unfocus") {
+            uint64_t end = 0;
+            if (!(in >> end) || end <= frame) {
+                error = where + "needs an end frame after its start";
+                return std::nullopt;
+            }
+            e.kind = Kind::FocusLost;
+            script.events_.push_back(e);
+            e.kind = Kind::FocusGained;
+            e.frame = end;
+            script.events_.push_back(e);
         } else if (action == "lose-context") {
             e.kind = Kind::LoseContext;
             script.events_.push_back(e);

@@ -16,10 +16,11 @@ namespace frontend {
 //   F drag X0 Y0 X1 Y1 F2                down at F, moves evenly, up at F2
 //   F key NAME F2                        holds the key (SDL's name, e.g. w, Left) until F2
 //   F lose-context                       drops the GL context, as a phone does
+//   F unfocus F2                         the window loses focus until F2
 class InputScript {
   public:
     struct Event {
-        enum class Kind { Down, Move, Up, KeyDown, KeyUp, LoseContext };
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp, LoseContext, FocusLost, FocusGained };
         uint64_t frame = 0;
         Kind kind = Kind::Move;
         engine::Vec2 at{0.0f};  // fraction of the window

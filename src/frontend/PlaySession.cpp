@@ -130,13 +130,23 @@ void PlaySession::RunScript(uint64_t frame) {
                 events_->Pointer(tree_, pixel, 2);
                 break;
             case Kind::KeyDown:
-                events_->Key(e.key, true, tree_);
+            case Kind::KeyUp: {
+                // Through SDL's own queue, so a scripted key is handled as a pressed one.
+                SDL_Event key{};
+                key.type = e.kind == Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+                key.key.keysym.sym = SDL_GetKeyFromName(e.key.c_str());
+                key.key.windowID = SDL_GetWindowID(window_->Handle());
+                SDL_PushEvent(&key);
                 break;
-            case Kind::KeyUp:
-                events_->Key(e.key, false, tree_);
-                break;
+            }
             case Kind::LoseContext:
                 RebuildGl();
+                break;
+            case Kind::FocusLost:
+                SetPaused(true);
+                break;
+            case Kind::FocusGained:
+                SetPaused(false);
                 break;
         }
     }
@@ -211,7 +221,7 @@ int PlaySession::Run() {
     const bool scripted = options_.frames > 0;
     double last = Now();
     bool quit = false;
-    for (frame_ = 0; !quit; ++frame_) {
+    for (frame_ = 0; !quit && !(scripted && frame_ >= options_.frames); ++frame_) {
         const double start = Now();
         EventRouter::Flags flags;
         SDL_Event e;
@@ -222,12 +232,11 @@ int PlaySession::Run() {
         if (flags.contextLost && !RebuildGl()) return 1;
         RunScript(frame_);
         if (!glReady_) return 1;
-        // A scripted run plays on whatever the window manager does with focus.
-        if (!scripted && flags.focusLost) SetPaused(true);
-        if (!scripted && flags.focusGained) SetPaused(false);
+        if (flags.focusLost) SetPaused(true);
+        if (flags.focusGained) SetPaused(false);
         const int fps = world_.TargetFrameRate() > 0 ? world_.TargetFrameRate() : 60;
         if (paused_) {
-            SDL_WaitEventTimeout(nullptr, 100);
+            if (!scripted) SDL_WaitEventTimeout(nullptr, 100);
             last = Now();  // no game time passes while paused
             continue;
         }
@@ -240,16 +249,16 @@ int PlaySession::Run() {
         const double work = Now() - start;
         timings_.frame = work;
         stats_.Add(work);
-        if (scripted && frame_ + 1 >= options_.frames) break;
         // Paced to the game's frame rate where the swap does not wait for the display.
         const double rest = 1.0 / fps - (Now() - start);
         if (!scripted && rest > 0.001)
             std::this_thread::sleep_for(std::chrono::duration<double>(rest - 0.0005));
     }
     if (options_.report)
-        std::printf("frames %zu, frame time median %.2f ms, p99 %.2f ms, GL errors %d\n",
-                    stats_.Count(), stats_.Median() * 1e3, stats_.Percentile(99.0) * 1e3,
-                    glErrors_);
+        std::printf(
+            "frames %zu, frame time median %.2f ms, p99 %.2f ms, game time %.2f s, GL errors %d\n",
+            stats_.Count(), stats_.Median() * 1e3, stats_.Percentile(99.0) * 1e3, world_.Seconds(),
+            glErrors_);
     return 0;
 }
 

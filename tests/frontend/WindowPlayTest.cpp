@@ -77,8 +77,8 @@ ProgramRun Play(const std::filesystem::path& dir, const std::string& args) {
         // the window code's own leaks are checked by the unit tests.
         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -n " +
         // Other test runs on the machine start their own servers: begin the search elsewhere.
-        std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x1024x24' " +
-        ISLANDS_BINARY + " --data-dir '" + (dir / "data").string() + "' " + args + " 2>&1";
+        std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x1024x24' " + ISLANDS_BINARY +
+        " --data-dir '" + (dir / "data").string() + "' " + args + " 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -95,13 +95,18 @@ TEST(WindowPlayTest, PlayButtonClickedAndStickDraggedShowsTheGame) {
     testing_support::TempDir dir;
     const std::string shot = (dir.Path() / "battle.png").string();
     // 60 frames a second of game time: click play at 0.5 s, drag the stick up and right for
-    // four seconds, and lose the GL context once on the way, as a phone may.
+    // four seconds, lose the GL context once on the way, as a phone may, and the focus for a
+    // second.
     const ProgramRun run =
         Play(dir.Path(), "--frames 330 --report --screenshot '" + shot +
                              "' --input '30 click Play; 60 drag 0.5 0.7 0.62 0.6 300;"
-                             " 150 lose-context'");
+                             " 150 lose-context; 200 unfocus 260'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("frames 330,"), std::string::npos) << run.output;
+    // No game time passes while the window is out of focus: 60 of the 330 frames.
+    EXPECT_NE(run.output.find("frames 270,"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("game time 4.50 s"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("paused"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("resumed"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("GL errors 0"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("GL error "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("GL context lost, rebuilding"), std::string::npos) << run.output;
