@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <random>
 
-#include "app/PreviewScene.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/SqlitePrefs.h"
 #include "engine/World.h"
 #include "frontend/PlaySession.h"
+#include "platform/AdService.h"
+#include "platform/Analytics.h"
+#include "platform/LocalAdService.h"
+#include "scenes/StartupScene.h"
 #include "scenes/Templates.h"
 
 namespace app {
@@ -55,9 +58,17 @@ int PlayCommand::Run() const {
     world.GetRandom().Seed(seed ? *seed : std::random_device{}());
     world.SetPrefs(OpenPrefs(dir));
     scenes::Templates::RegisterAll();
-    PreviewScene::Register(world);
+    scenes::StartupScene::Register(world);
+    platform::Analytics::UseLocalSinks(dir);
+    // The player watches the house ads in the window.
+    platform::AdScript ads;
+    ads.viewer = platform::AdViewer::Window;
+    platform::AdService::Install(std::make_unique<platform::LocalAdService>(ads));
 
-    frontend::PlaySession session(world, window);
+    frontend::PlayOptions options = window;
+    options.lang = lang;
+    options.offline = offline;
+    frontend::PlaySession session(world, options);
     world.LoadSceneNow(0);
     return session.Run();
 }

@@ -3,20 +3,58 @@
 #include <iostream>
 
 #include "app/PlayCommand.h"
+#include "engine/TextFile.h"
+#include "levels/AssetChecker.h"
+#include "platform/BuildSettings.h"
 #include "platform/Version.h"
+#include "scenes/GameCamera.h"
+#include "scenes/Templates.h"
+#include "screens/LanguageFiles.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Every problem of the shipped settings, one a line; non-zero when there is one.
+int CheckAssets(const std::string& assets) {
+    if (!assets.empty()) engine::TextFile::SetRoot(assets);
+    scenes::Templates::RegisterAll();
+    std::vector<std::string> problems =
+        Varn::GeneratorNameSpace::AssetChecker::Check(scenes::GameCamera::StartView());
+    for (std::string& p : LanguageFiles::Check()) problems.push_back(std::move(p));
+    if (auto settings = platform::BuildSettings::Load(); !settings)
+        problems.push_back(settings.Error());
+    for (const std::string& p : problems) std::cerr << p << '\n';
+    if (!problems.empty()) {
+        std::cerr << "check-assets: " << problems.size() << " problem"
+                  << (problems.size() == 1 ? "" : "s") << " in "
+                  << engine::TextFile::Root().string() << '\n';
+        return 1;
+    }
+    std::cout << "check-assets: the level settings, language files and build settings in "
+              << engine::TextFile::Root().string() << " are fine\n";
+    return 0;
+}
+
+}  // namespace
+
+static int Run(int argc, char** argv) {
     CLI::App app{"Islands: steer a growing group of island tiles across open water."};
     app.set_version_flag("--version", std::string{"islands "} + platform::Version());
     app.require_subcommand(0, 1);
 
+    std::string assets;
+    CLI::App* check = app.add_subcommand(
+        "check-assets",
+        "Check the level settings, language files and build settings; name every problem.");
+    check->add_option("--assets", assets, "the assets folder to check (default: the game's)")
+        ->check(CLI::ExistingDirectory);
+
     // Playing is the default: `islands` and `islands play` take the same options.
     app::PlayCommand play;
-    CLI::App* playCommand = app.add_subcommand("play", "play the game in a window (the default)");
+    CLI::App* playCommand = app.add_subcommand("play", "Play the game in a window (the default).");
     playCommand->fallthrough();
     app.add_option("--lang", play.lang, "language of the texts (e.g. English, German)");
     app.add_flag("--offline", play.offline, "act as if there were no network");
-    app.add_option("--data-dir", play.dataDir, "where preferences and the log are kept");
+    app.add_option("--data-dir", play.dataDir, "where preferences, events and the log are kept");
     app.add_option("--seed", play.seed, "seed of the game's random numbers");
     app.add_flag("--fullscreen", play.window.fullscreen, "start in fullscreen (F11 toggles)");
     app.add_option("--frames", play.window.frames, "run this many frames, then quit (tests)");
@@ -25,5 +63,15 @@ int main(int argc, char** argv) {
     app.add_flag("--report", play.window.report, "print the frame-time median and p99");
 
     CLI11_PARSE(app, argc, argv);
+    if (check->parsed()) return CheckAssets(assets);
     return play.Run();
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "islands: " << e.what() << '\n';
+        return 2;
+    }
 }

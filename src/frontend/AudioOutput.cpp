@@ -4,6 +4,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "frontend/ClipSynth.h"
 
 namespace frontend {
@@ -54,7 +55,7 @@ void AudioOutput::Start(const engine::AudioRequest& r) {
     const bool loop = r.kind == engine::AudioRequest::Kind::Play && r.loop;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return;  // all busy: a lost one-shot is fine
-    channels_[static_cast<size_t>(channel)] = {r.source, loop, r.volume};
+    channels_[static_cast<size_t>(channel)] = {r.source, loop, r.volume, false};
     Mix_Volume(channel,
                static_cast<int>(r.volume * engine::Audio::MasterVolume() * MIX_MAX_VOLUME));
 }
@@ -75,16 +76,35 @@ void AudioOutput::Update() {
         }
         if (r.kind != engine::AudioRequest::Kind::Stop) Start(r);
     }
+    KeepLoops();
     const float master = engine::Audio::MasterVolume();
     for (int c = 0; c < kChannels; ++c) {
         if (!Mix_Playing(c)) continue;
         Channel& ch = channels_[static_cast<size_t>(c)];
-        // A loop lasts while its source plays; any sound ends with its source.
-        if (!ch.source || (ch.loop && !ch.source->IsPlaying())) {
+        // A loop lasts while its source plays (or, started for it, while it is enabled); any
+        // sound ends with its source.
+        const bool lasts = ch.source && (!ch.loop || ch.source->IsPlaying() ||
+                                         (ch.ambient && ch.source->IsActiveAndEnabled()));
+        if (!lasts) {
             Mix_HaltChannel(c);
             continue;
         }
         Mix_Volume(c, static_cast<int>(ch.volume * master * MIX_MAX_VOLUME));
+    }
+}
+
+void AudioOutput::KeepLoops() {
+    if (!engine::World::HasCurrent()) return;
+    for (engine::AudioSource* source : engine::World::Current().FindAll<engine::AudioSource>()) {
+        if (!source->enabled || !source->loop || !source->clip || source->IsPlaying()) continue;
+        bool sounding = false;
+        for (int c = 0; c < kChannels && !sounding; ++c)
+            sounding = Mix_Playing(c) && channels_[static_cast<size_t>(c)].source == source;
+        if (sounding) continue;
+        Start({engine::AudioRequest::Kind::Play, *source->clip, source->volume, true, source});
+        for (int c = 0; c < kChannels; ++c)
+            if (channels_[static_cast<size_t>(c)].source == source)
+                channels_[static_cast<size_t>(c)].ambient = true;
     }
 }
 

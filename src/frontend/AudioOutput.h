@@ -14,7 +14,8 @@ namespace frontend {
 
 // Plays the engine's sound requests through SDL_mixer at the master volume. Clips come from
 // assets/sounds/<name>.wav when shipped, otherwise they are synthesised once. Without a sound
-// device the game goes on silent and the requests are dropped.
+// device the game goes on silent and the requests are dropped. A looping source with a clip
+// sounds while it is enabled, as the battle loop does when the game enables it.
 class AudioOutput {
   public:
     AudioOutput();
@@ -36,9 +37,11 @@ class AudioOutput {
         engine::Ref<engine::AudioSource> source;
         bool loop = false;
         float volume = 1.0f;
+        bool ambient = false;  // started for an enabled looping source, not by a request
     };
     Mix_Chunk* ChunkFor(const engine::SoundClip& clip);
     void Start(const engine::AudioRequest& request);
+    void KeepLoops();
 
     bool open_ = false;
     std::map<std::string, Clip> clips_;

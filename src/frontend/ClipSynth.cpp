@@ -63,6 +63,11 @@ std::vector<int16_t> ClipSynth::Make(const std::string& name, float seconds) {
             s = Notes({{523, 0.15f}, {659, 0.15f}, {784, 0.15f}, {1047, 0.45f}}, t, 0.0f);
         } else if (Has(name, "lose")) {
             s = Notes({{392, 0.2f}, {330, 0.2f}, {262, 0.5f}}, t, 0.01f);
+        } else if (Has(name, "new_level")) {
+            s = Notes({{523, 0.12f}, {659, 0.12f}, {784, 0.12f}, {1047, 0.12f}, {1319, 0.6f}}, t,
+                      0.0f);
+        } else if (Has(name, "get_stage")) {
+            s = Notes({{587, 0.12f}, {880, 0.4f}}, t, 0.0f);
         } else if (Has(name, "progress")) {
             s = Notes({{660, 0.1f}, {880, 0.2f}}, t, 0.0f);
         } else if (Has(name, "purchase") || Has(name, "chest") || Has(name, "coin")) {

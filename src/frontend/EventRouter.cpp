@@ -4,8 +4,9 @@
 #include <cctype>
 
 #include "engine/World.h"
-#include "frontend/HapticDevice.h"
+#include "frontend/HouseAdOverlay.h"
 #include "frontend/StickShaping.h"
+#include "frontend/WindowDevice.h"
 
 namespace frontend {
 
@@ -72,13 +73,13 @@ void EventRouter::Handle(const SDL_Event& e, const UiTree& tree, engine::Vec2 pp
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad_) {
                 pad_ = SDL_GameControllerOpen(e.cdevice.which);
-                if (haptics_) haptics_->SetGamepad(pad_);
+                if (device_) device_->SetGamepad(pad_);
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (pad_ &&
                 SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
-                if (haptics_) haptics_->SetGamepad(nullptr);
+                if (device_) device_->SetGamepad(nullptr);
                 SDL_GameControllerClose(pad_);
                 pad_ = nullptr;
                 padStick_ = engine::Vec2{0.0f};
@@ -100,6 +101,7 @@ void EventRouter::Pointer(const UiTree& tree, engine::Vec2 pixel, int phase) {
     hover_ = pixel;
     world_.Input().pointer = pixel;
     if (phase == 0) {
+        if (ad_.Press(pixel)) return;  // the ad covers the game
         pointerHeld_ = pointerDown_ = true;
         ui_.PointerDown(tree, pixel);
     } else if (phase == 1) {
@@ -129,7 +131,7 @@ void EventRouter::KeyDown(SDL_Keycode key, const UiTree& tree, Uint16 mods) {
             ui_.Activate();
             break;
         case SDLK_ESCAPE:
-            ui_.Cancel();
+            if (!ad_.Close()) ui_.Cancel();
             break;
         case SDLK_UP:
         case SDLK_DOWN:
@@ -168,7 +170,7 @@ void EventRouter::PadButton(Uint8 button, const UiTree& tree) {
             ui_.Activate();
             break;
         case SDL_CONTROLLER_BUTTON_B:
-            ui_.Cancel();
+            if (!ad_.Close()) ui_.Cancel();
             break;
         default:
             break;

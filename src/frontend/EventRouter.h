@@ -15,7 +15,8 @@ class World;
 
 namespace frontend {
 
-class HapticDevice;
+class HouseAdOverlay;
+class WindowDevice;
 
 // SDL's events into the game: pointer and touch into the UI and the engine's pointer state,
 // keys and gamepads into steering and menu navigation, window events into the session's
@@ -31,8 +32,8 @@ class EventRouter {
         bool contextLost = false;
     };
 
-    EventRouter(engine::World& world, UiInput& ui, HapticDevice* haptics)
-        : world_(world), ui_(ui), haptics_(haptics) {}
+    EventRouter(engine::World& world, UiInput& ui, HouseAdOverlay& ad, WindowDevice* device)
+        : world_(world), ui_(ui), ad_(ad), device_(device) {}
     ~EventRouter();
     EventRouter(const EventRouter&) = delete;
     EventRouter& operator=(const EventRouter&) = delete;
@@ -55,7 +56,8 @@ class EventRouter {
 
     engine::World& world_;
     UiInput& ui_;
-    HapticDevice* haptics_;
+    HouseAdOverlay& ad_;
+    WindowDevice* device_;
     SDL_GameController* pad_ = nullptr;
     engine::Vec2 hover_{-1.0f};
     engine::Vec2 padStick_{0.0f};

@@ -95,6 +95,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             e.kind = Kind::FocusGained;
             e.frame = end;
             script.events_.push_back(e);
+        } else if (action == "shot") {
+            if (!(in >> e.key)) {
+                error = where + "needs a file name";
+                return std::nullopt;
+            }
+            e.kind = Kind::Shot;
+            script.events_.push_back(e);
         } else if (action == "lose-context") {
             e.kind = Kind::LoseContext;
             script.events_.push_back(e);

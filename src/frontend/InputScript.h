@@ -17,15 +17,26 @@ namespace frontend {
 //   F key NAME F2                        holds the key (SDL's name, e.g. w, Left) until F2
 //   F lose-context                       drops the GL context, as a phone does
 //   F unfocus F2                         the window loses focus until F2
+//   F shot FILE                          a screenshot of frame F as PNG
 class InputScript {
   public:
     struct Event {
-        enum class Kind { Down, Move, Up, KeyDown, KeyUp, LoseContext, FocusLost, FocusGained };
+        enum class Kind {
+            Down,
+            Move,
+            Up,
+            KeyDown,
+            KeyUp,
+            LoseContext,
+            FocusLost,
+            FocusGained,
+            Shot
+        };
         uint64_t frame = 0;
         Kind kind = Kind::Move;
         engine::Vec2 at{0.0f};  // fraction of the window
         std::string target;     // UI object name, resolved when the event comes due
-        std::string key;
+        std::string key;        // or the screenshot's file
     };
 
     // Nothing, with `error` set, when a step cannot be read.

@@ -13,11 +13,11 @@
 #include "engine/World.h"
 #include "frontend/AudioOutput.h"
 #include "frontend/EventRouter.h"
-#include "frontend/HapticDevice.h"
 #include "frontend/Screenshot.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/UiInput.h"
 #include "frontend/Window.h"
+#include "frontend/WindowDevice.h"
 #include "platform/Device.h"
 
 namespace frontend {
@@ -50,12 +50,12 @@ PlaySession::PlaySession(engine::World& world, PlayOptions options)
         engine::Log::Error("window: no OpenGL 3.3 or GLES 3.0 context: " + window_->Error());
         return;
     }
-    auto haptics = std::make_unique<HapticDevice>();
-    haptics_ = haptics.get();
-    platform::Services::SetDevice(std::move(haptics));
+    auto device = std::make_unique<WindowDevice>(options_.offline, options_.lang);
+    device_ = device.get();
+    platform::Services::SetDevice(std::move(device));
     audio_ = std::make_unique<AudioOutput>();
     ui_ = std::make_unique<UiInput>(world_);
-    events_ = std::make_unique<EventRouter>(world_, *ui_, haptics_);
+    events_ = std::make_unique<EventRouter>(world_, *ui_, adOverlay_, device_);
     drawer_ = std::make_unique<UiDrawer>(fonts_);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -69,7 +69,7 @@ PlaySession::~PlaySession() {
     if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
     events_.reset();
     audio_.reset();
-    if (haptics_) platform::Services::SetDevice(nullptr);
+    if (device_) platform::Services::SetDevice(nullptr);
     window_.reset();
     SDL_Quit();
 }
@@ -142,6 +142,9 @@ void PlaySession::RunScript(uint64_t frame) {
             case Kind::LoseContext:
                 RebuildGl();
                 break;
+            case Kind::Shot:
+                shots_.push_back(e.key);
+                break;
             case Kind::FocusLost:
                 SetPaused(true);
                 break;
@@ -174,6 +177,7 @@ View PlaySession::CameraView(double frameSeconds) {
         eye_ += (actual - eye_) * follow;
     smoothed_ = true;
     view.eye = eye_;
+    view.cameraRotation = camera->GetTransform().Rotation();
     view.background = camera->background;
     view.viewProj = camera->ProjectionMatrix() * camera->ViewMatrix() *
                     glm::translate(engine::Mat4{1.0f}, actual - eye_);
@@ -207,6 +211,7 @@ void PlaySession::Frame(double frameSeconds) {
     ImDrawList& back = *ImGui::GetBackgroundDrawList();
     drawer_->DrawLabels(back, world_, view.viewProj);
     drawer_->DrawTree(back, tree_, ui_->Highlight());
+    adOverlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Text(), view.pixels);
     timings_.instances = renderer_.InstanceCount();
     overlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Debug(), world_, view.viewProj,
                   view.pixels, timings_);
@@ -229,6 +234,10 @@ int PlaySession::Run() {
         quit = flags.quit;
         if (flags.toggleFullscreen) window_->ToggleFullscreen();
         if (flags.toggleDebug) overlay_.Toggle();
+        // Drivers with robustness say when they reset the context under us.
+        if (glReady_ && epoxy_has_gl_extension("GL_KHR_robustness") &&
+            glGetGraphicsResetStatus() != GL_NO_ERROR)
+            flags.contextLost = true;
         if (flags.contextLost && !RebuildGl()) return 1;
         RunScript(frame_);
         if (!glReady_) return 1;
@@ -244,7 +253,9 @@ int PlaySession::Run() {
         last = Now();
         Frame(frameSeconds);
         if (scripted && frame_ + 1 >= options_.frames && !options_.screenshot.empty())
-            Screenshot::Save(options_.screenshot, window_->DrawableSize());
+            shots_.push_back(options_.screenshot);
+        for (const std::string& shot : shots_) Screenshot::Save(shot, window_->DrawableSize());
+        shots_.clear();
         window_->Swap();
         const double work = Now() - start;
         timings_.frame = work;

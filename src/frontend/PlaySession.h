@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "frontend/DebugOverlay.h"
 #include "frontend/FrameStats.h"
+#include "frontend/HouseAdOverlay.h"
 #include "frontend/InputScript.h"
 #include "frontend/PlayOptions.h"
 #include "frontend/SceneRenderer.h"
@@ -20,7 +21,7 @@ namespace frontend {
 
 class AudioOutput;
 class EventRouter;
-class HapticDevice;
+class WindowDevice;
 class UiDrawer;
 class UiInput;
 class Window;
@@ -53,7 +54,7 @@ class PlaySession {
     std::optional<InputScript> script_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<AudioOutput> audio_;
-    HapticDevice* haptics_ = nullptr;  // owned by the platform's services
+    WindowDevice* device_ = nullptr;  // owned by the platform's services
     std::unique_ptr<UiInput> ui_;
     std::unique_ptr<EventRouter> events_;
     std::unique_ptr<UiDrawer> drawer_;
@@ -61,6 +62,7 @@ class PlaySession {
     UiFonts fonts_;
     UiTree tree_;
     DebugOverlay overlay_;
+    HouseAdOverlay adOverlay_;
     DebugOverlay::Timings timings_;
     FrameStats stats_;
     bool glReady_ = false;
@@ -69,6 +71,7 @@ class PlaySession {
     engine::Vec3 eye_{0.0f};
     int glErrors_ = 0;
     uint64_t frame_ = 0;
+    std::vector<std::string> shots_;  // scripted screenshots of this frame
 };
 
 }  // namespace frontend

@@ -120,6 +120,11 @@ void SceneRenderer::Gather(engine::World& world, std::vector<Water>& water) {
         }
         Instance instance;
         instance.model = t.LocalToWorld();
+        if (r->mesh == engine::MeshKind::Bar) {
+            // Health bars face the camera whichever way their soldier turns.
+            instance.model = glm::translate(engine::Mat4{1.0f}, t.Position()) * billboard_ *
+                             glm::scale(engine::Mat4{1.0f}, t.LossyScale());
+        }
         instance.color = Vec4Of(r->material ? r->material->GetColor() : engine::Color{});
         const float fill = r->HasFloat("_Fill") ? r->GetFloat("_Fill") : 2.0f;
         const bool floats =
@@ -130,6 +135,7 @@ void SceneRenderer::Gather(engine::World& world, std::vector<Water>& water) {
 }
 
 void SceneRenderer::Draw(engine::World& world, const View& view, float seconds) {
+    billboard_ = engine::Mat4{glm::mat3{view.cameraRotation}};
     std::vector<Water> water;
     Gather(world, water);
     bool anyRich = false;
@@ -143,7 +149,11 @@ void SceneRenderer::Draw(engine::World& world, const View& view, float seconds) 
     glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // The water is the ground: it writes no depth, so what lies on it or dips into it is
+    // drawn whole, and its waves never cut through a plane laid over it.
+    glDepthMask(GL_FALSE);
     for (const Water& w : water) DrawWater(w, view, seconds, anyRich);
+    glDepthMask(GL_TRUE);
 
     meshProgram_.Use();
     glUniformMatrix4fv(meshProgram_.Uniform("uViewProj"), 1, GL_FALSE, &view.viewProj[0][0]);

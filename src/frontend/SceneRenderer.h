@@ -20,6 +20,7 @@ namespace frontend {
 struct View {
     engine::Mat4 viewProj{1.0f};
     engine::Vec3 eye{0.0f};
+    engine::Quat cameraRotation{1, 0, 0, 0};
     engine::Color background{};
     engine::Vec2 pixels{1.0f};
 };
@@ -68,6 +69,7 @@ class SceneRenderer {
     GLuint waterVao_ = 0, waterVbo_ = 0;
     GLsizei waterCount_ = 0;
     size_t instanceCount_ = 0;
+    engine::Mat4 billboard_{1.0f};
 };
 
 }  // namespace frontend

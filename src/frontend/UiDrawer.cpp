@@ -40,6 +40,13 @@ bool Same(const engine::Ref<engine::Selectable>& a, const engine::Selectable* b)
     return a && a.RawPointer() == b;
 }
 
+bool IsSymbol(const std::string& sprite) {
+    for (const char* name :
+         {"lock", "check", "selected", "coin", "circle", "dot", "gear", "star", "boss_marker"})
+        if (sprite == name) return true;
+    return false;
+}
+
 // A few picture names the scenes use get a drawn symbol; any other is a plain rectangle.
 void DrawSymbol(ImDrawList& list, const std::string& sprite, const PixelRect& r, ImU32 color) {
     const engine::Vec2 c = r.Center();
@@ -55,6 +62,38 @@ void DrawSymbol(ImDrawList& list, const std::string& sprite, const PixelRect& r,
                                                V(c + engine::Vec2{s * 0.7f, -s * 0.55f})}
                              .data(),
                          3, color, 0, s * 0.25f);
+    } else if (sprite == "gear") {
+        constexpr int kTeeth = 8;
+        for (int i = 0; i < kTeeth; ++i) {
+            const float a = 6.28318f * static_cast<float>(i) / kTeeth;
+            const engine::Vec2 d{std::cos(a), std::sin(a)};
+            list.AddLine(V(c + d * s * 0.5f), V(c + d * s * 0.95f), color, s * 0.28f);
+        }
+        list.AddCircleFilled(V(c), s * 0.62f, color, 24);
+        list.AddCircleFilled(V(c), s * 0.25f, Rgba(0, 0, 0, 0.35f), 16);
+    } else if (sprite == "star") {
+        ImVec2 points[10];
+        for (int i = 0; i < 10; ++i) {
+            const float a = -1.5708f + 3.14159f * static_cast<float>(i) / 5.0f;
+            const float r = (i % 2 == 0) ? s : s * 0.45f;
+            points[i] = V(c + engine::Vec2{std::cos(a), std::sin(a)} * r);
+        }
+        // Convex pieces: the inner pentagon and the five points.
+        ImVec2 inner[5];
+        for (int i = 0; i < 5; ++i) inner[i] = points[i * 2 + 1];
+        list.AddConvexPolyFilled(inner, 5, color);
+        for (int i = 0; i < 5; ++i)
+            list.AddTriangleFilled(points[i * 2], points[(i * 2 + 1) % 10],
+                                   points[(i * 2 + 9) % 10], color);
+    } else if (sprite == "boss_marker") {
+        // A red warning disc; the image's alpha fades it as the game asks.
+        const float alpha = ImGui::ColorConvertU32ToFloat4(color).w;
+        list.AddCircleFilled(V(c), s, Rgba(0.75f, 0.15f, 0.12f, alpha), 32);
+        list.AddCircle(V(c), s, Rgba(1, 1, 1, alpha), 32, s * 0.12f);
+        list.AddRectFilled(V(c + engine::Vec2{-s * 0.1f, -s * 0.55f}),
+                           V(c + engine::Vec2{s * 0.1f, s * 0.15f}), Rgba(1, 1, 1, alpha),
+                           s * 0.05f);
+        list.AddCircleFilled(V(c + engine::Vec2{0, s * 0.4f}), s * 0.12f, Rgba(1, 1, 1, alpha), 12);
     } else if (sprite == "coin") {
         list.AddCircleFilled(V(c), s, color, 24);
         list.AddCircle(V(c), s * 0.7f, Rgba(0.6f, 0.4f, 0.0f, 0.8f), 24, s * 0.12f);
@@ -89,9 +128,7 @@ void UiDrawer::DrawImage(ImDrawList& list, const UiTree::Item& item, const UiHig
     const auto& image = static_cast<const engine::Image&>(*item.element);
     PixelRect r = item.rect;
     if (image.color.a <= 0.001f || r.Size().x <= 0.5f || r.Size().y <= 0.5f) return;
-    const bool symbol = image.sprite == "lock" || image.sprite == "check" ||
-                        image.sprite == "selected" || image.sprite == "coin" ||
-                        image.sprite == "circle" || image.sprite == "dot";
+    const bool symbol = !image.sprite.empty() && IsSymbol(image.sprite);
     if (symbol) {
         DrawSymbol(list, image.sprite, r, Rgba(image.color));
         return;

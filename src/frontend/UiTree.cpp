@@ -29,9 +29,14 @@ void UiTree::Walk(engine::SceneObject& object, engine::Canvas& canvas, float sca
                   engine::Vec2 screen, engine::Selectable* owner) {
     if (!object.ActiveSelf() || object.Destroyed()) return;
     if (auto* own = object.GetBehaviour<engine::Selectable>()) owner = own;
-    const PixelRect rect =
+    PixelRect rect =
         UiLayout::Scaled(UiLayout::ToPixels(engine::UiRect::ResolvedFor(object), scale, screen),
                          UiLayout::ScaleUnder(object));
+    // A UI object the game moves by its transform (a marker over the world) moves by that many
+    // screen pixels, y up, as on a screen-space canvas.
+    const engine::Vec3 moved = object.GetTransform().Position() - canvas.GetTransform().Position();
+    rect.min += engine::Vec2{moved.x, -moved.y};
+    rect.max += engine::Vec2{moved.x, -moved.y};
     for (auto* element : object.GetBehaviours<engine::UiElement>()) {
         if (!element->enabled) continue;
         items_.push_back({element, element, owner, rect, scale});

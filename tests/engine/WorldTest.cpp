@@ -70,12 +70,13 @@ TEST(Time, ATimeScaleOfZeroSetInAFixedStepEndsTheFixedPhase) {
 TEST(Random, ValueReachesBothEndsAndRangesFollowTheirRules) {
     TestWorld t;
     auto& r = t.Random();
-    r.Script({0.0f, 1.0f, 1.0f, 0.0f, 0.5f});
+    r.Script({0.0f, 1.0f, 1.0f, 0.0f, 0.9f, 0.5f});
     EXPECT_EQ(engine::Random::Value(), 0.0f);
     EXPECT_EQ(engine::Random::Value(), 1.0f);
     EXPECT_EQ(engine::Random::Range(0, 4), 3) << "a unit draw of 1 stays below b";
     EXPECT_EQ(engine::Random::Range(2, 5), 2);
     EXPECT_EQ(engine::Random::Range(7, 7), 7);
+    EXPECT_EQ(r.ScriptedLeft(), 1u) << "an empty range takes its draw too";
     EXPECT_FLOAT_EQ(engine::Random::Range(2.0f, 4.0f), 3.0f);
 
     EXPECT_EQ(engine::RandomSource::UnitFromDraw(0), 0.0f);

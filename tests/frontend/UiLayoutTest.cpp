@@ -136,3 +136,23 @@ TEST(UiLayoutTest, PressesReachTheTopmostButtonAndPanelsStopThemBelow) {
     engine::Destroy(*under);
     EXPECT_EQ(tree.HitTest(centre + Vec2{0, 40}).Get(), nullptr);  // gone, not dangling
 }
+
+// The game places its boss marker by the transform, in screen pixels from the bottom left.
+TEST(UiLayoutTest, AnObjectMovedByItsTransformIsDrawnAndPressedThere) {
+    testing_support::TestWorld t;
+    t.world.SetScreenSize({540, 960});
+    auto& canvasObject = t.Create("Canvas");
+    canvasObject.AddBehaviour<engine::Canvas>();
+    auto& marker = t.world.CreateObject("Marker", &canvasObject.GetTransform());
+    marker.AddBehaviour<engine::UiRect>().Place({0, 0}, {0, 0}, {96, 96});
+    auto& button = marker.AddBehaviour<engine::Button>();
+    marker.GetTransform().SetPosition({400, 700, 3});
+
+    frontend::UiTree tree;
+    tree.Build(t.world);
+    ASSERT_NE(tree.Find("Marker"), nullptr);
+    ExpectNear(tree.Find("Marker")->rect.Center(), {400, 960 - 700});
+    ExpectNear(tree.Find("Marker")->rect.Size(), {48, 48});
+    EXPECT_EQ(tree.HitTest({410, 255}).Get(), &button);
+    EXPECT_EQ(tree.HitTest({10, 950}).Get(), nullptr);
+}

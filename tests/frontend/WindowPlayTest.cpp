@@ -53,10 +53,6 @@ bool IsWater(engine::Color c) {
     return c.b > c.r + 0.15f && c.b >= c.g;
 }
 
-bool IsLightText(engine::Color c) {
-    return c.r > 0.8f && c.g > 0.7f;
-}
-
 // The same hue as `skin` under any of the scene's light (darker in shade, brighter in sun).
 bool IsShadeOf(engine::Color c, engine::Color skin) {
     const float sum = c.r + c.g + c.b, skinSum = skin.r + skin.g + skin.b;
@@ -93,39 +89,51 @@ ProgramRun Play(const std::filesystem::path& dir, const std::string& args) {
 
 TEST(WindowPlayTest, PlayButtonClickedAndStickDraggedShowsTheGame) {
     testing_support::TempDir dir;
-    const std::string shot = (dir.Path() / "battle.png").string();
-    // 60 frames a second of game time: click play at 0.5 s, drag the stick up and right for
-    // four seconds, lose the GL context once on the way, as a phone may, and the focus for a
-    // second.
-    const ProgramRun run =
-        Play(dir.Path(), "--frames 330 --report --screenshot '" + shot +
-                             "' --input '30 click Play; 60 drag 0.5 0.7 0.62 0.6 300;"
-                             " 150 lose-context; 200 unfocus 260'");
+    const std::string start = (dir.Path() / "start.png").string();
+    const std::string shot = (dir.Path() / "stage.png").string();
+    // 60 frames a second of game time. A first start asks for the terms, then the start
+    // screen waits for its play button; the stick is dragged up and right for four seconds.
+    // On the way the GL context is lost once, as on a phone, and the focus for a second.
+    const ProgramRun run = Play(dir.Path(), "--frames 330 --report --screenshot '" + shot +
+                                                "' --input '20 click Accept;"
+                                                " 35 shot " +
+                                                start +
+                                                "; 40 click Play; 60 drag 0.5 0.7 0.62 0.6 300;"
+                                                " 150 lose-context; 200 unfocus 260'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("StartGame"), std::string::npos) << run.output;
     // No game time passes while the window is out of focus: 60 of the 330 frames.
     EXPECT_NE(run.output.find("frames 270,"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("game time 4.50 s"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("paused"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("resumed"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("GL context lost, rebuilding"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("GL errors 0"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("GL error "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("GL context lost, rebuilding"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("input: no UI object"), std::string::npos) << run.output;
+
+    // The start screen: its green play button near the bottom.
+    const Image startScreen = Load(start);
+    ASSERT_EQ(startScreen.width, 540);
+    const auto green = [](engine::Color c) {
+        return c.g > 0.55f && c.g > c.r + 0.2f && c.g > c.b + 0.15f;
+    };
+    EXPECT_GT(startScreen.Share(0.3f, 0.78f, 0.7f, 0.86f, green), 0.3);
 
     const Image image = Load(shot);
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
     // Water round the edges of the view.
-    EXPECT_GT(image.Share(0.0f, 0.3f, 0.15f, 0.9f, IsWater), 0.5);
-    EXPECT_GT(image.Share(0.85f, 0.3f, 1.0f, 0.9f, IsWater), 0.5);
+    EXPECT_GT(image.Share(0.0f, 0.3f, 0.12f, 0.95f, IsWater), 0.5);
+    EXPECT_GT(image.Share(0.88f, 0.3f, 1.0f, 0.95f, IsWater), 0.5);
     // The player's group, which the camera follows, in the chosen (first) skin's colour.
     const engine::Color skin = scenes::GamePalette().tiles[0]->GetColor();
     const double tiles =
-        image.Share(0.3f, 0.35f, 0.7f, 0.65f, [&](engine::Color c) { return IsShadeOf(c, skin); });
-    EXPECT_GT(tiles, 0.05) << "share of the skin's colour in the middle: " << tiles;
-    // The in-game interface: the money counter top right, light text on a panel that darkens
-    // the water under it.
-    EXPECT_GT(image.Share(0.66f, 0.025f, 0.95f, 0.065f, IsLightText), 0.03);
-    const auto dark = [](engine::Color c) { return c.r + c.g + c.b < 1.0f; };
-    EXPECT_GT(image.Share(0.66f, 0.025f, 0.95f, 0.065f, dark),
-              image.Share(0.66f, 0.1f, 0.95f, 0.14f, dark) + 0.4);
+        image.Share(0.25f, 0.3f, 0.75f, 0.6f, [&](engine::Color c) { return IsShadeOf(c, skin); });
+    EXPECT_GT(tiles, 0.1) << "share of the skin's colour in the middle: " << tiles;
+    // The in-game interface: the boss countdown's red bar at the top, the coin top left.
+    const auto red = [](engine::Color c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.3f; };
+    EXPECT_GT(image.Share(0.3f, 0.126f, 0.7f, 0.134f, red), 0.8);
+    const auto gold = [](engine::Color c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.3f; };
+    EXPECT_GT(image.Share(0.03f, 0.02f, 0.11f, 0.06f, gold), 0.2);
 }
