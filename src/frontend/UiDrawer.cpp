@@ -110,7 +110,7 @@ void UiDrawer::DrawTree(ImDrawList& list, const UiTree& tree, const UiHighlight&
         if (dynamic_cast<engine::Image*>(e))
             DrawImage(list, item, h);
         else if (dynamic_cast<engine::TextElement*>(e))
-            DrawText(list, item);
+            DrawText(list, item, h);
         else if (dynamic_cast<engine::Toggle*>(e))
             DrawToggle(list, item, h);
         else if (dynamic_cast<engine::Slider*>(e))
@@ -158,9 +158,11 @@ void UiDrawer::DrawImage(ImDrawList& list, const UiTree::Item& item, const UiHig
                        Rgba(1, 1, 1, 0.18f * face.a), round * 0.5f);
 }
 
-void UiDrawer::DrawText(ImDrawList& list, const UiTree::Item& item) {
+void UiDrawer::DrawText(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h) {
     const auto& t = static_cast<const engine::TextElement&>(*item.element);
     if (t.text.empty()) return;
+    // The field being edited shows what is typed in its place.
+    if (auto* field = t.GetBehaviour<engine::InputField>(); field && Same(h.editing, field)) return;
     const float size = UiLayout::Length(t.fontSize, item.scale);
     if (size < 1.0f) return;
     text_.Layout(t.Runs(), fonts_.Text(), size, item.rect.Size().x, t.alignment);
@@ -203,21 +205,33 @@ void UiDrawer::DrawInput(ImDrawList& list, const UiTree::Item& item, const UiHig
     const auto& field = static_cast<const engine::InputField&>(*item.element);
     const PixelRect& r = item.rect;
     const bool editing = Same(h.editing, &field);
-    list.AddRectFilled(V(r.min), V(r.max), Rgba(1, 1, 1, editing ? 0.95f : 0.8f),
-                       std::min(r.Size().y * 0.5f, 30.0f * item.scale));
+    // An image on the field is its face and a text element its text, as the scene made them;
+    // while the player types, the field's own text stands in that text's place.
+    const auto* label = field.GetBehaviour<engine::TextElement>();
+    if (!field.GetBehaviour<engine::Image>())
+        list.AddRectFilled(V(r.min), V(r.max), Rgba(1, 1, 1, editing ? 0.95f : 0.8f),
+                           std::min(r.Size().y * 0.5f, 30.0f * item.scale));
+    else if (editing)
+        list.AddRect(V(r.min), V(r.max), Rgba(1, 1, 1, 0.9f),
+                     std::min(r.Size().y * 0.5f, 30.0f * item.scale), 0, 4.0f * item.scale);
     const bool empty = field.Text().empty();
+    float size = std::min(r.Size().y * 0.55f, 56.0f * item.scale);
+    if (label && !editing && !label->text.empty()) return;
     // What the player typed is shown as it is, never read as markup.
     const std::string shown = empty ? field.placeholder : field.Text();
-    const engine::Color color =
+    engine::Color color =
         empty ? engine::Color{0.5f, 0.5f, 0.55f, 1} : engine::Color{0.12f, 0.12f, 0.2f, 1};
-    const float size = std::min(r.Size().y * 0.55f, 56.0f * item.scale);
+    if (label) {
+        size = UiLayout::Length(label->fontSize, item.scale);
+        if (!empty) color = label->color;
+    }
     text_.Layout({{shown, color}}, fonts_.Text(), size, 0.0f,
                  engine::TextElement::Alignment::Center);
-    text_.Draw(list, r, 1.0f, false);
+    text_.Draw(list, r, 1.0f, label != nullptr);
     if (editing && std::fmod(h.seconds, 1.0) < 0.6) {
         const float x = r.Center().x + (empty ? 0.0f : text_.Size().x * 0.5f) + 3.0f;
         list.AddLine(ImVec2{x, r.Center().y - size * 0.5f}, ImVec2{x, r.Center().y + size * 0.5f},
-                     Rgba(0.12f, 0.12f, 0.2f, 1), std::max(2.0f, size * 0.06f));
+                     Rgba(color.r, color.g, color.b, 1), std::max(2.0f, size * 0.06f));
     }
 }
 

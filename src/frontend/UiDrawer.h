@@ -38,7 +38,7 @@ class UiDrawer {
 
   private:
     void DrawImage(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h);
-    void DrawText(ImDrawList& list, const UiTree::Item& item);
+    void DrawText(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h);
     void DrawToggle(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h);
     void DrawSlider(ImDrawList& list, const UiTree::Item& item);
     void DrawInput(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h);
