@@ -41,10 +41,13 @@ void HouseAdOverlay::Draw(ImDrawList& list, ImFont* font, engine::Vec2 screen) {
     const float tile = 150.0f * u;
     const ImU32 colors[] = {IM_COL32(230, 159, 0, 255), IM_COL32(86, 180, 233, 255),
                             IM_COL32(0, 158, 115, 255), IM_COL32(204, 121, 167, 255)};
-    for (int i = 0; i < 4; ++i) {
-        const engine::Vec2 at = c + engine::Vec2{(i % 2) - 1.0f, (i / 2) - 1.0f} * (tile + 8 * u);
-        list.AddRectFilled(V(at), V(at + engine::Vec2{tile}), colors[i], 18 * u);
-    }
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            const engine::Vec2 at =
+                c + engine::Vec2{static_cast<float>(col) - 1.0f, static_cast<float>(row) - 1.0f} *
+                        (tile + 8 * u);
+            list.AddRectFilled(V(at), V(at + engine::Vec2{tile}), colors[row * 2 + col], 18 * u);
+        }
     RichText text;
     text.Layout({{view.ad.title, engine::Color{1, 1, 1, 1}}}, font, 96 * u, screen.x * 0.85f,
                 engine::TextElement::Alignment::Center);

@@ -106,7 +106,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             e.kind = Kind::LoseContext;
             script.events_.push_back(e);
         } else {
-            error = where + "unknown action '" + action + "'";
+            error = where;
+            error += "unknown action '" + action + "'";
             return std::nullopt;
         }
     }

@@ -82,7 +82,7 @@ void DrawSymbol(ImDrawList& list, const std::string& sprite, const PixelRect& r,
         ImVec2 inner[5];
         for (int i = 0; i < 5; ++i) inner[i] = points[i * 2 + 1];
         list.AddConvexPolyFilled(inner, 5, color);
-        for (int i = 0; i < 5; ++i)
+        for (size_t i = 0; i < 5; ++i)
             list.AddTriangleFilled(points[i * 2], points[(i * 2 + 1) % 10],
                                    points[(i * 2 + 9) % 10], color);
     } else if (sprite == "boss_marker") {
