@@ -53,6 +53,10 @@ bool IsWater(engine::Color c) {
     return c.b > c.r + 0.15f && c.b >= c.g;
 }
 
+bool IsGreen(engine::Color c) {
+    return c.g > 0.55f && c.g > c.r + 0.2f && c.g > c.b + 0.15f;
+}
+
 // The same hue as `skin` under any of the scene's light (darker in shade, brighter in sun).
 bool IsShadeOf(engine::Color c, engine::Color skin) {
     const float sum = c.r + c.g + c.b, skinSum = skin.r + skin.g + skin.b;
@@ -115,10 +119,7 @@ TEST(WindowPlayTest, PlayButtonClickedAndStickDraggedShowsTheGame) {
     // The start screen: its green play button near the bottom.
     const Image startScreen = Load(start);
     ASSERT_EQ(startScreen.width, 540);
-    const auto green = [](engine::Color c) {
-        return c.g > 0.55f && c.g > c.r + 0.2f && c.g > c.b + 0.15f;
-    };
-    EXPECT_GT(startScreen.Share(0.3f, 0.78f, 0.7f, 0.86f, green), 0.3);
+    EXPECT_GT(startScreen.Share(0.3f, 0.78f, 0.7f, 0.86f, IsGreen), 0.3);
 
     const Image image = Load(shot);
     ASSERT_EQ(image.width, 540);
@@ -136,4 +137,30 @@ TEST(WindowPlayTest, PlayButtonClickedAndStickDraggedShowsTheGame) {
     EXPECT_GT(image.Share(0.3f, 0.126f, 0.7f, 0.134f, red), 0.8);
     const auto gold = [](engine::Color c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.3f; };
     EXPECT_GT(image.Share(0.03f, 0.02f, 0.11f, 0.06f, gold), 0.2);
+}
+
+// A rewarded flow by the player's hand: the start-with-reinforcement button shows the house ad,
+// its countdown runs out, and its close button brings the reward and starts the level.
+TEST(WindowPlayTest, HouseAdWatchedToItsEndAndClosedPaysTheBonus) {
+    testing_support::TempDir dir;
+    const std::string shot = (dir.Path() / "ad.png").string();
+    // Ads count the game's real time, which a scripted run gives one frame at a time: the ad
+    // loads half a second after the start and lasts five. The close button sits in the ad's top
+    // right corner (55, 55 pixels in from it).
+    const ProgramRun run = Play(dir.Path(),
+                                "--frames 570 --input '20 click Accept; 80 click PlayWithBonus;"
+                                " 150 shot " +
+                                    shot + "; 460 click 0.898 0.057'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Ad status: rewarded"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("StartGame"), std::string::npos) << run.output;
+
+    // While it showed, the ad covered the whole window, dark but for its picture and its green
+    // click-through.
+    const Image image = Load(shot);
+    ASSERT_EQ(image.width, 540);
+    EXPECT_GT(
+        image.Share(0.0f, 0.0f, 1.0f, 1.0f, [](engine::Color c) { return c.r + c.g + c.b < 0.9f; }),
+        0.7);
+    EXPECT_GT(image.Share(0.3f, 0.79f, 0.7f, 0.84f, IsGreen), 0.8);
 }
