@@ -89,12 +89,17 @@ out vec4 oColor;
 
 void main() {
     if (uRich < 0.5) { oColor = vec4(uDeep, 1.0); return; }
-    vec3 n = WaveNormal(vWorld.xz);
+    vec2 p = vWorld.xz;
+    // Small ripples over the swell catch the light and drift.
+    vec2 ripple = vec2(sin(p.x * 1.7 + uTime * 2.1 + sin(p.y * 1.3)),
+                       cos(p.y * 1.9 - uTime * 1.7 + sin(p.x * 1.1))) * 0.18;
+    vec3 n = normalize(WaveNormal(p) + vec3(ripple.x, 0.0, ripple.y));
     vec3 toEye = normalize(uEye - vWorld);
     float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
     float crest = clamp((vWorld.y - uWaterY) / max(uWaveAmp, 0.001) * 0.5 + 0.5, 0.0, 1.0);
-    vec3 color = mix(uDeep, uShallow, crest * 0.6 + fresnel * 0.4);
-    float spec = pow(max(dot(reflect(-uLightDir, n), toEye), 0.0), 60.0);
+    float streak = sin(p.x * 0.8 + p.y * 0.6 + uTime * 1.2 + sin(p.y * 1.4 + uTime) * 1.5);
+    vec3 color = mix(uDeep, uShallow, crest * 0.6 + fresnel * 0.4 + smoothstep(0.7, 1.0, streak) * 0.25);
+    float spec = pow(max(dot(reflect(-uLightDir, n), toEye), 0.0), 40.0);
     oColor = vec4(color + vec3(spec * 0.6), 1.0);
 }
 )";

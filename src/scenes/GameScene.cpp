@@ -96,7 +96,7 @@ void GameScene::Build(engine::World& world) {
     zone.GetTransform().SetLocalPosition(Vec3{-1.0f, -0.25f, -1.0f});
     auto& zoneLook = zone.AddBehaviour<engine::MeshRenderer>();
     zoneLook.mesh = engine::MeshKind::Plane;
-    zoneLook.material = MakeMaterial("ZoneMask", "#4FA3D1");
+    zoneLook.material = MakeMaterial("ZoneMask", "#7FC4E84D");
     generator.zoneMask = &zone.GetTransform();
     generator.mainCamera = &camera;
     generator.chest = &Templates::Chest();
