@@ -99,8 +99,8 @@ void main() {
     float crest = clamp((vWorld.y - uWaterY) / max(uWaveAmp, 0.001) * 0.5 + 0.5, 0.0, 1.0);
     float streak = sin(p.x * 0.8 + p.y * 0.6 + uTime * 1.2 + sin(p.y * 1.4 + uTime) * 1.5);
     vec3 color = mix(uDeep, uShallow, crest * 0.6 + fresnel * 0.4 + smoothstep(0.7, 1.0, streak) * 0.25);
-    float spec = pow(max(dot(reflect(-uLightDir, n), toEye), 0.0), 40.0);
-    oColor = vec4(color + vec3(spec * 0.6), 1.0);
+    float glint = pow(max(dot(reflect(-uLightDir, n), toEye), 0.0), 40.0);
+    oColor = vec4(color + vec3(glint * 0.6), 1.0);
 }
 )";
 
