@@ -10,6 +10,7 @@
 #include "scenes/GameCamera.h"
 #include "scenes/Templates.h"
 #include "screens/LanguageFiles.h"
+#include "sim/SimCommand.h"
 
 namespace {
 
@@ -62,8 +63,11 @@ static int Run(int argc, char** argv) {
     app.add_option("--input", play.window.input, "scripted pointer and key input (tests)");
     app.add_flag("--report", play.window.report, "print the frame-time median and p99");
 
+    sim::SimCommand simCommand{app};
+
     CLI11_PARSE(app, argc, argv);
     if (check->parsed()) return CheckAssets(assets);
+    if (simCommand.Parsed()) return simCommand.Run();
     return play.Run();
 }
 
