@@ -106,26 +106,22 @@ void Generator::GenerateDrowners() {
 }
 
 void Generator::GenerateChests() {
-    for (int i = 0; i < currentStage_.Chests; ++i) {
-        const int index = TakeFreeCell("a chest", currentStage_.Chests - i);
-        if (index < 0) break;
-        if (!chest) {
-            engine::Log::Error("GenerateChests: the generator has no chest template");
-            return;
-        }
-        PlaceObject(index, *chest);
-    }
+    PlaceCopies(currentStage_.Chests, chest, "a chest");
 }
 
 void Generator::GenerateExplosive() {
-    for (int i = 0; i < currentStage_.Mines; ++i) {
-        const int index = TakeFreeCell("a mine", currentStage_.Mines - i);
+    PlaceCopies(currentStage_.Mines, explosivBarrel, "a mine");
+}
+
+void Generator::PlaceCopies(int count, const engine::Template* tmpl, const char* what) {
+    for (int i = 0; i < count; ++i) {
+        const int index = TakeFreeCell(what, count - i);
         if (index < 0) break;
-        if (!explosivBarrel) {
-            engine::Log::Error("GenerateExplosive: the generator has no mine template");
+        if (!tmpl) {
+            engine::Log::Error(std::string{"Generator: no template for "} + what);
             return;
         }
-        PlaceObject(index, *explosivBarrel);
+        PlaceObject(index, *tmpl);
     }
 }
 

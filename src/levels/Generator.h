@@ -87,6 +87,8 @@ class Generator : public engine::Behaviour {
     // Places a copy of `tmpl` under the generator on emptyNodes[index] and moves the cell to
     // nonEmptyNodes.
     void PlaceObject(int index, const engine::Template& tmpl);
+    // `count` copies of `tmpl` on free cells, as the chests and the mines are placed.
+    void PlaceCopies(int count, const engine::Template* tmpl, const char* what);
     void TakeCell(const std::shared_ptr<Generic::Node>& node);
     // k drowning units drawn from the pool, at `position` at the scene's root.
     void DropUnits(int count, const engine::Vec3& position);
