@@ -134,12 +134,10 @@ struct NeighbourCase {
     int tx, ty;  // where the free tile lands; tx < 0: nowhere (own cell)
 };
 
-class Neighbourhood : public ::testing::TestWithParam<NeighbourCase> {};
+class Neighbourhood : public testing_support::StageCaseTest<NeighbourCase> {};
 
 TEST_P(Neighbourhood, AttemptsClampAtTheBorderAndSkipTakenCells) {
     const NeighbourCase& c = GetParam();
-    TestWorld t;
-    StageScene scene{t};
     StageSetting s = EmptyStage(6);
     s.DebrisCount = 1;
     s.DebrisSize = 2;  // one attempt: Range(0, 2) drawn as 1
@@ -170,12 +168,10 @@ struct EnemyCase {
     int minUnits, maxUnits;
 };
 
-class EnemyUnits : public ::testing::TestWithParam<EnemyCase> {};
+class EnemyUnits : public testing_support::StageCaseTest<EnemyCase> {};
 
 TEST_P(EnemyUnits, AnEnemyGetsAtLeastOneUnitAndLeavesItsCellFree) {
     const EnemyCase& c = GetParam();
-    TestWorld t;
-    StageScene scene{t};
     StageSetting s = EmptyStage(10);
     s.EnemesCount = 1;
     s.EnemyInfluence = c.influence;

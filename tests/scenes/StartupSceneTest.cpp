@@ -17,6 +17,7 @@
 #include "screens/StoredKeys.h"
 #include "support/FindUi.h"
 #include "support/GameSceneWorld.h"
+#include "support/Installed.h"
 
 namespace {
 
@@ -26,25 +27,14 @@ using testing_support::Named;
 // end by a scripted viewer.
 class StartupSceneTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { scenes::StartupScene::Register(g.t.world); }
+
+    // Ads that load and play quickly.
+    static platform::AdScript QuickAds() {
         platform::AdScript script;
         script.loadLatency = 0.2;
         script.adLength = 1.0;
-        auto a = std::make_unique<platform::LocalAdService>(script);
-        ads = a.get();
-        platform::AdService::Install(std::move(a));
-        auto at = std::make_unique<platform::RecordingAttributionService>();
-        attribution = at.get();
-        platform::AttributionService::Install(std::move(at));
-        auto so = std::make_unique<platform::RecordingSocialService>();
-        social = so.get();
-        platform::SocialService::Install(std::move(so));
-        scenes::StartupScene::Register(g.t.world);
-    }
-    void TearDown() override {
-        platform::AdService::Install(nullptr);
-        platform::AttributionService::Install(nullptr);
-        platform::SocialService::Install(nullptr);
+        return script;
     }
 
     void Launch() {
@@ -80,9 +70,9 @@ class StartupSceneTest : public ::testing::Test {
     }
 
     testing_support::GameSceneWorld g;
-    platform::LocalAdService* ads = nullptr;
-    platform::RecordingAttributionService* attribution = nullptr;
-    platform::RecordingSocialService* social = nullptr;
+    testing_support::Installed<platform::LocalAdService> ads{QuickAds()};
+    testing_support::Installed<platform::RecordingAttributionService> attribution;
+    testing_support::Installed<platform::RecordingSocialService> social;
 };
 
 TEST_F(StartupSceneTest, APlayerBuysASkinPlaysALevelWithBonusesAndComesBackToTheStartScreen) {

@@ -9,6 +9,7 @@
 #include "engine/Prefs.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "support/Installed.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -17,7 +18,7 @@ TEST(NewTermsTest, LogsTheWholeDaysSinceTheLastOfferAndNothingWithoutAReadableDa
     using namespace std::chrono;
     testing_support::TestWorld t;
     const platform::LocalTime now = local_days{year{2026} / 12 / 24} + hours{13};
-    platform::Services::SetClock(std::make_unique<platform::SettableClock>(now));
+    testing_support::Installed<platform::SettableClock> clock{now};
     NewTerms& terms = t.Create("NewTerms").AddBehaviour<NewTerms>();
 
     for (const char* unreadable : {"", "24.12.2026 13:00", "2026-02-30T10:00:00"}) {
@@ -31,7 +32,6 @@ TEST(NewTermsTest, LogsTheWholeDaysSinceTheLastOfferAndNothingWithoutAReadableDa
     ASSERT_GE(t.log.Lines().size(), 2u);
     EXPECT_EQ(t.log.Lines()[t.log.Lines().size() - 2], "days1 3");
     EXPECT_EQ(t.log.Lines().back(), "days1 ");
-    platform::Services::SetClock(nullptr);
 }
 
 }  // namespace
