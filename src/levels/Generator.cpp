@@ -84,15 +84,7 @@ void Generator::GenerateIsland() {
             CreateIsland(n, std::to_string(i), cell, nullptr);
             continue;
         }
-        const engine::Template* tile = currentStage_.Debris.GetRandom();
-        if (!tile) continue;
-        engine::SceneObject& copy = engine::Copy(*tile, &GetTransform(), cell->Position);
-        if (cell->SetIsland(copy.GetBehaviour<GenericIsland>())) {
-            TakeCell(cell);
-        } else {
-            engine::Log::Error("GenerateIsland: " + tile->name + " is not an island tile");
-            engine::Destroy(copy);
-        }
+        PlaceFreeTile(cell);
     }
 }
 
@@ -179,18 +171,21 @@ ControlSystem* Generator::CreateIsland(int debrisSize, const std::string& name,
         const int cx = std::clamp(node->x + engine::Random::Range(-2, 2), 0, last);
         const int cy = std::clamp(node->y + engine::Random::Range(-2, 2), 0, last);
         const std::shared_ptr<Node>& cell = nodes[static_cast<size_t>(cx)][static_cast<size_t>(cy)];
-        if (!cell->IsEmpty()) continue;
-        const engine::Template* tile = currentStage_.Debris.GetRandom();
-        if (!tile) continue;
-        engine::SceneObject& copy = engine::Copy(*tile, &GetTransform(), cell->Position);
-        if (cell->SetIsland(copy.GetBehaviour<GenericIsland>())) {
-            TakeCell(cell);
-        } else {
-            engine::Log::Error("CreateIsland: " + tile->name + " is not an island tile");
-            engine::Destroy(copy);
-        }
+        if (cell->IsEmpty()) PlaceFreeTile(cell);
     }
     return sys;
+}
+
+void Generator::PlaceFreeTile(const std::shared_ptr<Node>& cell) {
+    const engine::Template* tile = currentStage_.Debris.GetRandom();
+    if (!tile) return;
+    engine::SceneObject& copy = engine::Copy(*tile, &GetTransform(), cell->Position);
+    if (cell->SetIsland(copy.GetBehaviour<GenericIsland>())) {
+        TakeCell(cell);
+    } else {
+        engine::Log::Error("Generator: " + tile->name + " is not an island tile");
+        engine::Destroy(copy);
+    }
 }
 
 int Generator::TakeFreeCell(const char* what, int left) {

@@ -90,6 +90,8 @@ class Generator : public engine::Behaviour {
     // `count` copies of `tmpl` on free cells, as the chests and the mines are placed.
     void PlaceCopies(int count, const engine::Template* tmpl, const char* what);
     void TakeCell(const std::shared_ptr<Generic::Node>& node);
+    // A free tile drawn from the pool, under the generator on `cell`, which it takes.
+    void PlaceFreeTile(const std::shared_ptr<Generic::Node>& cell);
     // k drowning units drawn from the pool, at `position` at the scene's root.
     void DropUnits(int count, const engine::Vec3& position);
     engine::SceneObject* CopyAtRoot(const engine::Template* tmpl, const engine::Vec3& position);
