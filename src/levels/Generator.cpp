@@ -67,7 +67,7 @@ void Generator::Generate() {
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x)
             nodes[static_cast<size_t>(x)][static_cast<size_t>(y)] =
-                std::make_shared<Node>(Vec3{2.0f * x - s, 0.0f, 2.0f * y - s}, x, y);
+                std::make_shared<Node>(CellPosition(x, y, s), x, y);
     for (int x = 0; x < s; ++x)
         for (int y = 0; y < s; ++y)
             emptyNodes.push_back(nodes[static_cast<size_t>(x)][static_cast<size_t>(y)]);
@@ -198,10 +198,13 @@ int Generator::TakeFreeCell(const char* what, int left) {
     return engine::Random::Range(0, static_cast<int>(emptyNodes.size()));
 }
 
-bool Generator::InExtendedView(const Vec3& position) const {
-    if (!mainCamera) return false;
-    const Vec3 v = mainCamera->WorldToViewportPoint(position);
+bool Generator::InExtendedView(const engine::Camera& camera, const Vec3& position) {
+    const Vec3 v = camera.WorldToViewportPoint(position);
     return v.x > -0.1f && v.x < 1.1f && v.y > -0.1f && v.y < 1.1f;
+}
+
+bool Generator::InExtendedView(const Vec3& position) const {
+    return mainCamera && InExtendedView(*mainCamera, position);
 }
 
 std::shared_ptr<Node> Generator::TakeCellOutsideView(const char* what, int left) {

@@ -52,6 +52,14 @@ class Generator : public engine::Behaviour {
     std::vector<std::shared_ptr<Generic::Node>> emptyNodes;
     std::vector<std::shared_ptr<Generic::Node>> nonEmptyNodes;
 
+    // Where cell (x, y) of a grid of side `size` stands: cells 2.0 apart from (-size, 0, -size).
+    static engine::Vec3 CellPosition(int x, int y, int size) {
+        return engine::Vec3{2.0f * x - size, 0.0f, 2.0f * y - size};
+    }
+    // Whether `camera` sees `position` within its view widened by a tenth on each side, where
+    // neither enemies nor the boss may appear.
+    static bool InExtendedView(const engine::Camera& camera, const engine::Vec3& position);
+
     void StartStage(int level, int stage);
     void Clean();
     void Generate();
