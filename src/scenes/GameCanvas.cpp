@@ -32,7 +32,7 @@ engine::Button& Clicking(engine::Button& button, Ref<Sounder> sounder) {
     return button;
 }
 
-void BuildHud(SceneObject& root, InGameUI& ui, Ref<Sounder> sounder) {
+engine::Button& BuildHud(SceneObject& root, InGameUI& ui, Ref<Sounder> sounder) {
     UiParts::Panel(root, "MoneyIcon", Vec2{0.0f, 1.0f}, Vec2{80, -80}, Vec2{80, 80}, "#F5B041")
         .sprite = "coin";
     ui.Money = &UiParts::Label(root, "Money", Vec2{0.0f, 1.0f}, Vec2{250, -80}, Vec2{240, 80}, "0");
@@ -46,6 +46,7 @@ void BuildHud(SceneObject& root, InGameUI& ui, Ref<Sounder> sounder) {
                  sounder);
     settings.GetObject().GetBehaviour<engine::Image>()->sprite = "gear";
     settings.onClick.Add(self, [self] { self->SettingsOpen(); });
+    return settings;
 }
 
 void BuildSettings(SceneObject& canvas, InGameUI& ui, Ref<Sounder> sounder) {
@@ -194,7 +195,7 @@ GameCanvas GameCanvas::Build(engine::World& world,
     hud.AddBehaviour<engine::AudioSource>();
     ui.Water = std::move(water);
     c.ui = &ui;
-    BuildHud(hud, ui, &sounder);
+    c.settingsButton = &BuildHud(hud, ui, &sounder);
 
     engine::Image& result =
         UiParts::Panel(canvas, "ScoreMenu", kMiddle, Vec2{0.0f}, Vec2{1080, 1920}, "#0B1A2AE6");

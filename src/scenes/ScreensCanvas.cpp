@@ -11,6 +11,7 @@
 #include "levels/LevelManager.h"
 #include "scenes/Templates.h"
 #include "scenes/UiParts.h"
+#include "screens/NewTerms.h"
 
 namespace scenes {
 
@@ -71,7 +72,8 @@ void BuildSkins(SceneObject& panel, StartScreen& screen) {
     }
 }
 
-void BuildTerms(SceneObject& canvas, ScreensCanvas& built) {
+void BuildTerms(const GameCanvas& game, ScreensCanvas& built) {
+    SceneObject& canvas = *game.canvas;
     engine::Image& panel = UiParts::Panel(canvas, "TermsOfService", kMiddle, Vec2{0.0f},
                                           Vec2{1080, 1920}, "#0B1A2AF0");
     SceneObject& o = panel.GetObject();
@@ -82,6 +84,11 @@ void BuildTerms(SceneObject& canvas, ScreensCanvas& built) {
     auto& terms = holder.AddBehaviour<TermsService>();
     terms.TargetObject = &o;
     built.terms = &terms;
+    // A diagnostic: opening the settings logs the days since the rate-us panel was offered.
+    if (game.settingsButton) {
+        Ref<NewTerms> days{holder.AddBehaviour<NewTerms>()};
+        game.settingsButton->onClick.Add(days, [days] { days->Time(); });
+    }
     Ref<TermsService> self{terms};
     UiParts::MakeButton(o, "Link", kMiddle, Vec2{0, -120}, Vec2{600, 100}, "TERMS_LINK", "#1F618D")
         .onClick.Add(self, [self] { self->TermsofService(); });
@@ -153,7 +160,7 @@ ScreensCanvas ScreensCanvas::Build(const GameCanvas& canvas,
                         "PLAYWITHBONUS", "#F39C12")
         .onClick.Add(gen, [gen] { gen->HelpPlayer(); });
 
-    BuildTerms(*canvas.canvas, built);
+    BuildTerms(canvas, built);
     BuildAdButtons(canvas);
     return built;
 }

@@ -9,6 +9,8 @@
 #include "engine/Prefs.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "support/FindUi.h"
+#include "support/GameSceneWorld.h"
 #include "support/Installed.h"
 #include "support/TestWorld.h"
 
@@ -32,6 +34,17 @@ TEST(NewTermsTest, LogsTheWholeDaysSinceTheLastOfferAndNothingWithoutAReadableDa
     ASSERT_GE(t.log.Lines().size(), 2u);
     EXPECT_EQ(t.log.Lines()[t.log.Lines().size() - 2], "days1 3");
     EXPECT_EQ(t.log.Lines().back(), "days1 ");
+}
+
+// The scene binds the diagnostic to the settings button.
+TEST(NewTermsTest, OpeningTheSettingsLogsTheDaysSinceTheLastOffer) {
+    testing_support::GameSceneWorld g;
+    engine::Prefs::SetString("LastOpen",
+                             platform::Clock::ToText(g.clock->Now() - std::chrono::days{5}));
+    g.Load();
+    testing_support::Named<engine::Button>("SettingsButton").Click();
+    EXPECT_TRUE(g.t.log.Contains("days1 5"));
+    EXPECT_TRUE(testing_support::Named<engine::Image>("Settings").GetObject().ActiveSelf());
 }
 
 }  // namespace
