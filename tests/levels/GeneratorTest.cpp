@@ -37,6 +37,16 @@ struct GeneratorTest : ::testing::Test {
     TestWorld t;
     StageScene scene{t};
     platform::RecordingEventAnalytics& events = platform::Analytics::RecordEvents();
+
+    // Plays `s` (area ten, one placement) with its placement drawn onto cell (5, 5), the
+    // origin, and gives what it placed there.
+    engine::SceneObject& PlaceOnOrigin(const StageSetting& s) {
+        t.Random().Script({Pick(5 * 10 + 5, 100)});
+        scene.Play(s);
+        const auto placed = scene.Placed();
+        EXPECT_EQ(placed.size(), 1u);
+        return *placed.at(0);
+    }
 };
 
 TEST_F(GeneratorTest, AreaTenLaysItsCellsTwoApartInColumnOrder) {
@@ -288,10 +298,7 @@ TEST_F(GeneratorTest, CleanKeepsTheFirstChildAndWhatStandsAtTheRoot) {
 TEST_F(GeneratorTest, ATileTakenByAGroupFreesItsCell) {
     StageSetting s = EmptyStage(10);
     s.DebrisCount = 1;
-    t.Random().Script({Pick(5 * 10 + 5, 100)});  // cell (5, 5): the origin
-    scene.Play(s);
-    ASSERT_EQ(scene.Placed().size(), 1u);
-    engine::Ref<GenericIsland> tile{scene.Placed()[0]->GetBehaviour<GenericIsland>()};
+    engine::Ref<GenericIsland> tile{PlaceOnOrigin(s).GetBehaviour<GenericIsland>()};
     auto cell = scene.Cell(5, 5);
     ASSERT_EQ(tile->MyNode(), cell);
 
@@ -310,10 +317,7 @@ TEST_F(GeneratorTest, ATileTakenByAGroupFreesItsCell) {
 TEST_F(GeneratorTest, AUnitPulledAboardFreesItsCell) {
     StageSetting s = EmptyStage(10);
     s.DrowersCount = 1;
-    t.Random().Script({Pick(5 * 10 + 5, 100)});  // cell (5, 5): the origin
-    scene.Play(s);
-    ASSERT_EQ(scene.Placed().size(), 1u);
-    auto* unit = scene.Placed()[0]->GetBehaviour<Varn::UnitNamespace::Unit>();
+    auto* unit = PlaceOnOrigin(s).GetBehaviour<Varn::UnitNamespace::Unit>();
     ASSERT_NE(unit, nullptr);
     const auto cell = scene.Cell(5, 5);
     ASSERT_EQ(unit->MyNode(), cell);
