@@ -93,6 +93,13 @@ TEST(LocalCustomEvents, AppendEachEventAsItComes) {
     const std::vector<std::string> lines = Lines(custom.Path());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], R"({"event":"Lose","params":{"Islands":1,"Units":0}})");
+
+    // An error text from an outside library need not be UTF-8: the line is still written.
+    custom.CustomEvent("ads_revenu", EventParams{}.Add("error", "bad \xff byte"));
+    const std::vector<std::string> after = Lines(custom.Path());
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[2],
+              "{\"event\":\"ads_revenu\",\"params\":{\"error\":\"bad \xEF\xBF\xBD byte\"}}");
 }
 
 TEST(Analytics, TheLocalSinksWriteIntoTheDataDirectory) {
