@@ -160,6 +160,24 @@ TEST_F(StartupSceneTest, TheReinforcementOnStartArrivesAfterTheLevelStartedAndTh
     EXPECT_EQ(g.t.log.Count("Revive reward by: " + AdvertManager::RewardedAdID), 2u);
 }
 
+// Pressed twice while the first ad still loads: the later press replaces the earlier one, so
+// the level starts once when the ad closes and the help comes once.
+TEST_F(StartupSceneTest, TwoReinforcedStartsWhileTheAdLoadsStartTheLevelOnce) {
+    Launch();
+    ASSERT_FALSE(ads->IsRewardedAdReady(AdvertManager::RewardedAdID));
+    g.UseStage(testing_support::GameSceneWorld::QuickStage());
+    Named<engine::Button>("PlayWithBonus").Click();
+    Named<engine::Button>("PlayWithBonus").Click();
+    EXPECT_TRUE(g.Ui().AdsLoadingPanel->ActiveSelf());
+    g.t.RunSeconds(0.5);
+    WatchAd();
+    EXPECT_FALSE(g.Gen().screenStart->GetObject().ActiveSelf());
+    EXPECT_EQ(g.t.log.Count("StartGame"), 1u);
+    EXPECT_FALSE(g.t.log.Contains("StartGame: the level is under way already"));
+    EXPECT_EQ(g.t.log.Count("Reward"), 1u);
+    EXPECT_EQ(Watched(), 1u);
+}
+
 TEST_F(StartupSceneTest, WithoutFillTheWaitEndsAndTheLauncherLoadsAgainLater) {
     ads->Script().fillRate = 0.0;
     ads->Script().loadLatency = 1.0;
