@@ -5,7 +5,6 @@
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
 #include "levels/LevelManager.h"
-#include "platform/BuildSettings.h"
 #include "scenes/UiParts.h"
 #include "screens/Sounder.h"
 #include "world/LoopObj.h"
@@ -201,7 +200,6 @@ GameCanvas GameCanvas::Build(engine::World& world,
         UiParts::Panel(canvas, "ScoreMenu", kMiddle, Vec2{0.0f}, Vec2{1080, 1920}, "#0B1A2AE6");
     auto& menu = result.AddBehaviour<ScoreMenu>();
     c.menu = &menu;
-    menu.StoreAddress = platform::BuildSettings::Get().storeAddress;
     BuildResult(menu, manager, &sounder);
     result.GetObject().SetActive(false);
     BuildRateUs(canvas, menu, &sounder);
