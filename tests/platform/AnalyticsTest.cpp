@@ -4,6 +4,7 @@
 #include "platform/Analytics.h"
 #include "platform/LocalCustomEvents.h"
 #include "platform/LocalEventAnalytics.h"
+#include "support/EventParam.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -42,7 +43,7 @@ TEST(EventParams, KeepTheOrderAndTheKindOfEveryValue) {
     EXPECT_EQ(p.ToJson(),
               R"({"level_number":8,"level_random":false,"ratio":0.5,"level_diff":"normal"})");
     ASSERT_NE(p.Find("level_diff"), nullptr);
-    EXPECT_EQ(std::get<std::string>(*p.Find("level_diff")), "normal");
+    EXPECT_EQ(testing_support::Param<std::string>(p, "level_diff"), "normal");
     EXPECT_EQ(p.Find("missing"), nullptr);
 }
 
