@@ -53,6 +53,7 @@ bool World::HasCurrent() {
 // ---------------------------------------------------------------- objects
 
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
+    ++objectsCreated_;
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
     if (parent) o.GetTransform().SetParent(parent, false);
@@ -221,6 +222,7 @@ void World::RunFirstFrames() {
 }
 
 void World::Step(double frameSeconds) {
+    if (profile_) profile_->Start();
     DoPendingLoad();
 
     std::vector<std::function<void()>> notes;
@@ -233,6 +235,7 @@ void World::Step(double frameSeconds) {
     time_ += deltaTime_;
     accumulator_ += deltaTime_;
 
+    Lap(StepProfile::FramePhase);
     // A tiny tolerance so that frames of exactly one fixed step give exactly one step.
     constexpr double tolerance = 1e-7;
     if (timeScale_ > 0.0f) {
@@ -244,29 +247,37 @@ void World::Step(double frameSeconds) {
     if (accumulator_ < 0.0) accumulator_ = 0.0;
 
     RunFirstFrames();
+    Lap(StepProfile::FirstFrames);
     std::vector<std::function<void()>> ui;
     ui.swap(uiEvents_);
     for (auto& e : ui) e();
     for (size_t i = 0; i < behaviours_.size(); ++i)
         if (Runs(behaviours_[i])) behaviours_[i]->OnFrame();
     RunDelayedCalls();
+    Lap(StepProfile::FramePhase);
     ResumeRoutines(WaitKind::Seconds);
+    Lap(StepProfile::Routines);
 
     for (size_t i = 0; i < behaviours_.size(); ++i)
         if (Runs(behaviours_[i])) behaviours_[i]->OnLateFrame();
+    Lap(StepProfile::FramePhase);
 
     ResumeRoutines(WaitKind::EndOfFrame);
+    Lap(StepProfile::Routines);
     input_.pointerDown = false;
     input_.pointerUp = false;
     ReleaseDestroyed();
+    Lap(StepProfile::FramePhase);
 }
 
 void World::FixedStep() {
     inFixedStep_ = true;
     ++fixedStepCount_;
     RunFirstFrames();
+    Lap(StepProfile::FirstFrames);
     for (size_t i = 0; i < behaviours_.size(); ++i)
         if (Runs(behaviours_[i])) behaviours_[i]->OnFixedStep();
+    Lap(StepProfile::FixedHooks);
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Body* b = bodies_[i];
         if (!b->enabled || b->GetObject().Destroyed() || !b->GetObject().ActiveInHierarchy())
@@ -276,6 +287,7 @@ void World::FixedStep() {
     }
     FindContacts();
     ResumeRoutines(WaitKind::FixedStep);
+    Lap(StepProfile::Routines);
     inFixedStep_ = false;
 }
 
@@ -289,8 +301,10 @@ void World::FindContacts() {
         boxes_.push_back(c->GetBounds());
         boxColliders_.push_back(c);
     }
+    Lap(StepProfile::Bodies);
     pairs_.clear();
     broadphase_->FindPairs(boxes_, pairs_);
+    Lap(StepProfile::Broadphase);
 
     previousContacts_.swap(contacts_);
     contacts_.clear();
@@ -325,6 +339,7 @@ void World::FindContacts() {
         deliver(*c.a, c.ha, *c.b, c.hb, enter);
         deliver(*c.b, c.hb, *c.a, c.ha, enter);
     }
+    Lap(StepProfile::Contacts);
 }
 
 // ---------------------------------------------------------------- routines
@@ -364,6 +379,7 @@ void World::StartRoutine(Behaviour& owner, Routine routine) {
                    " is not active; routine not started");
         return;
     }
+    ++routinesStarted_;
     routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{h, &owner, owner.GetHandle()}));
     Resume(*routines_.back());
 }

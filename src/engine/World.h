@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
+#include "engine/StepProfile.h"
 
 namespace engine {
 
@@ -124,6 +125,12 @@ class World {
     // --- contacts
     void SetBroadphase(std::unique_ptr<Broadphase> b) { broadphase_ = std::move(b); }
 
+    // --- measuring
+    // Books each frame's time by phase into `profile` (none: no clock is read).
+    void SetProfile(StepProfile* profile) { profile_ = profile; }
+    uint64_t ObjectsCreated() const { return objectsCreated_; }
+    uint64_t RoutinesStarted() const { return routinesStarted_; }
+
     // Called by SceneObject.
     void OnBehaviourAdded(Behaviour& b);
     void NotifyActiveChanged(SceneObject& object, bool nowActive);
@@ -212,6 +219,13 @@ class World {
     std::vector<std::function<void()>> notifications_;
     std::vector<std::function<void()>> uiEvents_;
     Vec2 screenSize_{1080.0f, 1920.0f};
+
+    StepProfile* profile_ = nullptr;
+    uint64_t objectsCreated_ = 0;
+    uint64_t routinesStarted_ = 0;
+    void Lap(StepProfile::Phase phase) {
+        if (profile_) profile_->Lap(phase);
+    }
 
     World* previous_ = nullptr;
 };
