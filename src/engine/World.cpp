@@ -282,8 +282,12 @@ void World::FixedStep() {
         Body* b = bodies_[i];
         if (!b->enabled || b->GetObject().Destroyed() || !b->GetObject().ActiveInHierarchy())
             continue;
+        // A body at rest stays exactly where it is: going through the parent's matrix and
+        // back would move it by rounding every step.
+        const Vec3 velocity = b->Velocity();
+        if (velocity == Vec3{0.0f}) continue;
         Transform& t = b->GetTransform();
-        t.SetPosition(t.Position() + b->Velocity() * fixedDeltaTime_);
+        t.SetPosition(t.Position() + velocity * fixedDeltaTime_);
     }
     FindContacts();
     ResumeRoutines(WaitKind::FixedStep);
