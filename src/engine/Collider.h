@@ -21,6 +21,10 @@ class Collider : public Behaviour {
   private:
     friend class World;
     uint64_t sequence_ = 0;
+    // The last box, kept while the transform, centre and size are as they were.
+    mutable Bounds bounds_{};
+    mutable uint64_t boundsVersion_ = 0;
+    mutable Vec3 boundsCenter_{0.0f}, boundsSize_{0.0f};
 };
 
 // A velocity integrated into the object's world position every fixed step.

@@ -14,10 +14,13 @@ SceneObject::~SceneObject() {
     Handle::Retire(handle_);
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->Parent())
-        if (!t->GetObject().activeSelf_) return false;
-    return !destroyed_;
+void SceneObject::RefreshActive() {
+    const Transform* parent = transform_.Parent();
+    const bool now =
+        activeSelf_ && !destroyed_ && (!parent || parent->GetObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the children's depend only on this one
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_.Children()) child->GetObject().RefreshActive();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -28,6 +31,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
+    RefreshActive();
     const bool now = ActiveInHierarchy();
     if (now != wasActive) NotifyActiveChanged(now);
 }

@@ -28,7 +28,7 @@ class SceneObject : public Handleable {
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Objects marked so are not destroyed when another scene is loaded.
@@ -70,6 +70,8 @@ class SceneObject : public Handleable {
     friend class Transform;
     void AttachBehaviour(std::unique_ptr<Behaviour> b);
     void OnHierarchyActiveMaybeChanged(bool wasActive);
+    // Recomputes the cached ActiveInHierarchy of this object and, where it changed, below it.
+    void RefreshActive();
     void NotifyActiveChanged(bool nowActive);
 
     World* world_;
@@ -78,6 +80,7 @@ class SceneObject : public Handleable {
     bool activeSelf_ = true;
     bool keepAcrossLoads_ = false;
     bool destroyed_ = false;
+    bool activeInHierarchy_ = true;  // kept up to date by every change of the three above
     Transform transform_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };

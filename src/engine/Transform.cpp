@@ -7,10 +7,26 @@
 
 namespace engine {
 
-Mat4 Transform::LocalToWorld() const {
-    Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4{1.0f}, localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+void Transform::MarkDirty() {
+    dirty_ = true;
+    for (Transform* child : children_) child->Changed();
+}
+
+// The same products, in the same order, as composing up the chain on every call.
+void Transform::Refresh() const {
+    const Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4{1.0f}, localScale_);
+    if (parent_) {
+        world_ = parent_->LocalToWorld() * local;
+        rotation_ = parent_->rotation_ * localRotation_;
+        lossyScale_ = parent_->lossyScale_ * localScale_;
+    } else {
+        world_ = local;
+        rotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    ++version_;
+    dirty_ = false;
 }
 
 Vec3 Transform::Position() const {
@@ -19,18 +35,24 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 Quat Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (dirty_) Refresh();
+    return rotation_;
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    Changed();
 }
 
 Vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    if (dirty_) Refresh();
+    return lossyScale_;
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
@@ -39,6 +61,7 @@ void Transform::Translate(const Vec3& delta, Space space) {
 
 void Transform::Rotate(const Vec3& eulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * FromEuler(eulerDegrees));
+    Changed();
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
@@ -63,6 +86,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::DetachChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    child->Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -75,11 +99,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent_) parent_->DetachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Changed();
     if (keepWorld) {
         SetPosition(position);
         SetRotation(rotation);
         const Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3{1.0f};
         localScale_ = scale / parentScale;
+        Changed();
     }
     object_->OnHierarchyActiveMaybeChanged(wasActive);
 }

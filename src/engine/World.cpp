@@ -109,6 +109,7 @@ SceneObject& World::Copy(const Template& tmpl, Transform* parent, const Vec3& po
 void World::MarkDestroyed(SceneObject& object) {
     if (object.destroyed_) return;
     object.destroyed_ = true;
+    object.RefreshActive();
     anyDestroyed_ = true;
     for (auto& b : object.behaviours_) StopRoutines(*b);
     Handle::Retire(object.GetHandle());
