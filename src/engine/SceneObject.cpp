@@ -50,6 +50,7 @@ void SceneObject::NotifyActiveChanged(bool nowActive) {
 void SceneObject::AttachBehaviour(std::unique_ptr<Behaviour> b) {
     b->object_ = this;
     b->handle_ = handle_;
+    if (b->hooks_ & Behaviour::kContactHook) ++contactListeners_;
     Behaviour& ref = *b;
     behaviours_.push_back(std::move(b));
     world_->OnBehaviourAdded(ref);

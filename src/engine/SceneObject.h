@@ -64,6 +64,9 @@ class SceneObject : public Handleable {
     std::vector<T*> GetBehavioursInChildren(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+    // Whether any behaviour here has a contact hook: contacts of other objects are not
+    // delivered at all.
+    bool ListensToContacts() const { return contactListeners_ > 0; }
 
   private:
     friend class World;
@@ -80,7 +83,8 @@ class SceneObject : public Handleable {
     bool activeSelf_ = true;
     bool keepAcrossLoads_ = false;
     bool destroyed_ = false;
-    bool activeInHierarchy_ = true;  // kept up to date by every change of the three above
+    bool activeInHierarchy_ = true;
+    int contactListeners_ = 0;  // kept up to date by every change of the three above
     Transform transform_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
@@ -95,6 +99,7 @@ template <class T>
 T& SceneObject::AddBehaviour() {
     static_assert(std::is_base_of_v<Behaviour, T>);
     auto owned = std::make_unique<T>();
+    owned->hooks_ = Behaviour::HooksOf<T>();
     T& ref = *owned;
     AttachBehaviour(std::move(owned));
     return ref;
