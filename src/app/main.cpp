@@ -2,13 +2,62 @@
 
 #include <iostream>
 
+#include "engine/TextFile.h"
+#include "levels/AssetChecker.h"
+#include "platform/BuildSettings.h"
 #include "platform/Version.h"
+#include "scenes/GameCamera.h"
+#include "scenes/Templates.h"
+#include "screens/LanguageFiles.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Every problem of the shipped settings, one a line; non-zero when there is one.
+int CheckAssets(const std::string& assets) {
+    if (!assets.empty()) engine::TextFile::SetRoot(assets);
+    scenes::Templates::RegisterAll();
+    std::vector<std::string> problems =
+        Varn::GeneratorNameSpace::AssetChecker::Check(scenes::GameCamera::StartView());
+    for (std::string& p : LanguageFiles::Check()) problems.push_back(std::move(p));
+    if (auto settings = platform::BuildSettings::Load(); !settings)
+        problems.push_back(settings.Error());
+    for (const std::string& p : problems) std::cerr << p << '\n';
+    if (!problems.empty()) {
+        std::cerr << "check-assets: " << problems.size() << " problem"
+                  << (problems.size() == 1 ? "" : "s") << " in "
+                  << engine::TextFile::Root().string() << '\n';
+        return 1;
+    }
+    std::cout << "check-assets: the level settings, language files and build settings in "
+              << engine::TextFile::Root().string() << " are fine\n";
+    return 0;
+}
+
+}  // namespace
+
+static int Run(int argc, char** argv) {
     CLI::App app{"Islands: steer a growing group of island tiles across open water."};
     app.set_version_flag("--version", std::string{"islands "} + platform::Version());
     app.require_subcommand(0, 1);
+
+    std::string assets;
+    CLI::App* check = app.add_subcommand(
+        "check-assets",
+        "Check the level settings, language files and build settings; name every problem.");
+    check->add_option("--assets", assets, "the assets folder to check (default: the game's)")
+        ->check(CLI::ExistingDirectory);
+
     CLI11_PARSE(app, argc, argv);
+    if (check->parsed()) return CheckAssets(assets);
     std::cout << app.help();
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "islands: " << e.what() << '\n';
+        return 2;
+    }
 }

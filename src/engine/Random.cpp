@@ -16,8 +16,10 @@ float RandomSource::Value() {
 }
 
 int RandomSource::Range(int a, int b) {
-    if (b <= a) return a;
+    // Every call takes one draw, also an empty range, so that a setting that changes a range
+    // to nothing does not shift every later draw.
     const float v = Value();
+    if (b <= a) return a;
     const int r = a + static_cast<int>(std::floor(v * static_cast<float>(b - a)));
     return std::clamp(r, a, b - 1);
 }

@@ -27,7 +27,7 @@ class RandomSource {
         constexpr uint32_t steps = 1u << 24;
         return static_cast<float>(draw % (steps + 1)) / static_cast<float>(steps);
     }
-    // An int with a <= r < b; a when b <= a.
+    // An int with a <= r < b; a when b <= a. Takes one draw either way.
     int Range(int a, int b);
     float Range(float a, float b);
     // Uniform in the unit disc.

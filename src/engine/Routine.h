@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -82,8 +83,15 @@ inline detail::WaitAwaiter WaitEndOfFrame() {
 inline detail::WaitAwaiter WaitNextFrame() {
     return {WaitKind::NextFrame, 0.0, {}};
 }
+// A condition to wait on: gives a bool and has nothing to destroy, so it captures only `this`,
+// `Ref`s and numbers. g++ 12 double-frees a routine ended while it waits on a condition whose
+// captures have destructors (a string, a vector, a callback).
+template <class F>
+concept WaitCondition = std::is_trivially_destructible_v<F> && std::is_invocable_r_v<bool, F&>;
+
 // Tested once per frame, first on the frame after the wait began.
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
+template <WaitCondition F>
+detail::WaitAwaiter WaitUntil(F condition) {
     return {WaitKind::Until, 0.0, std::move(condition)};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -83,8 +84,9 @@ class SceneObject : public Handleable {
     bool activeSelf_ = true;
     bool keepAcrossLoads_ = false;
     bool destroyed_ = false;
-    bool activeInHierarchy_ = true;
-    int contactListeners_ = 0;  // kept up to date by every change of the three above
+    bool activeInHierarchy_ = true;  // kept up to date by every change of the three above
+    int contactListeners_ = 0;
+    uint64_t sequence_ = 0;  // creation order in its world: the build order of creation hooks
     Transform transform_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };

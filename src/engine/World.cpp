@@ -56,6 +56,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     ++objectsCreated_;
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
+    o.sequence_ = ++objectSequence_;
     if (parent) o.GetTransform().SetParent(parent, false);
     return o;
 }
@@ -89,12 +90,18 @@ void World::CreateNow(Behaviour& b) {
 
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
-    // Hooks may build more (a template copying another): those run in the same loop.
-    for (size_t i = 0; i < pendingCreate_.size(); ++i) {
-        Behaviour* b = pendingCreate_[i];
+    // This build's list is taken out: a copy made by one of its hooks is a build of its own,
+    // whose hooks run inside that copy while the rest of this list waits.
+    std::vector<Behaviour*> due;
+    due.swap(pendingCreate_);
+    // Object by object in build order, whatever order the behaviours were added in.
+    std::stable_sort(due.begin(), due.end(), [](const Behaviour* a, const Behaviour* b) {
+        return a->object_->sequence_ < b->object_->sequence_;
+    });
+    for (Behaviour* b : due)
         if (!b->GetObject().Destroyed()) CreateNow(*b);
-    }
-    pendingCreate_.clear();
+    due.clear();
+    if (pendingCreate_.empty()) pendingCreate_.swap(due);  // keeps the buffer
 }
 
 SceneObject& World::Copy(const Template& tmpl, Transform* parent, const Vec3& position) {
@@ -239,11 +246,10 @@ void World::Step(double frameSeconds) {
     Lap(StepProfile::FramePhase);
     // A tiny tolerance so that frames of exactly one fixed step give exactly one step.
     constexpr double tolerance = 1e-7;
-    if (timeScale_ > 0.0f) {
-        while (accumulator_ + tolerance >= fixedDeltaTime_) {
-            accumulator_ -= fixedDeltaTime_;
-            FixedStep();
-        }
+    // The scale is tested before every step: a step may set it to 0 (a won stage).
+    while (timeScale_ > 0.0f && accumulator_ + tolerance >= fixedDeltaTime_) {
+        accumulator_ -= fixedDeltaTime_;
+        FixedStep();
     }
     if (accumulator_ < 0.0) accumulator_ = 0.0;
 
@@ -324,25 +330,32 @@ void World::FindContacts() {
 
     // Hooks may destroy or deactivate objects: test both sides before every call.
     auto deliver = [](Collider& self, Handle selfHandle, Collider& other, Handle otherHandle,
-                      bool enter) {
+                      uint64_t& heard, bool newPair) {
         SceneObject& obj = self.GetObject();
         for (size_t k = 0; k < obj.behaviours_.size(); ++k) {
             if (!selfHandle.Alive() || !otherHandle.Alive()) return;
             Behaviour* b = obj.behaviours_[k].get();
             if (!Runs(b)) continue;
-            if (enter) {
+            // Past the mask's width, behaviours hear Enter on the overlap's first step only.
+            const uint64_t bit = k < 64 ? uint64_t{1} << k : 0;
+            if (bit ? !(heard & bit) : newPair) {
+                heard |= bit;
                 b->OnContactEnter(other);
             } else {
                 b->OnContactStay(other);
             }
         }
     };
-    for (const Contact& c : contacts_) {
+    for (Contact& c : contacts_) {
+        auto previous = std::lower_bound(previousContacts_.begin(), previousContacts_.end(), c);
+        const bool newPair = previous == previousContacts_.end() || c < *previous;
+        if (!newPair) {
+            c.heardA = previous->heardA;
+            c.heardB = previous->heardB;
+        }
         if (!c.ha.Alive() || !c.hb.Alive()) continue;
-        const bool enter =
-            !std::binary_search(previousContacts_.begin(), previousContacts_.end(), c);
-        deliver(*c.a, c.ha, *c.b, c.hb, enter);
-        deliver(*c.b, c.hb, *c.a, c.ha, enter);
+        deliver(*c.a, c.ha, *c.b, c.hb, c.heardA, newPair);
+        deliver(*c.b, c.hb, *c.a, c.ha, c.heardB, newPair);
     }
     Lap(StepProfile::Contacts);
 }
@@ -447,13 +460,23 @@ void World::ResumeRoutines(WaitKind phase) {
                 ready = phase == WaitKind::Seconds && w.mark < frameCount_;
                 break;
             case WaitKind::Until:
-                ready = phase == WaitKind::Seconds && w.mark < frameCount_ && w.condition();
+                // Marked running, so that a condition ending its own routine leaves the frame
+                // (and the condition in it) alive until the condition has returned.
+                if (phase == WaitKind::Seconds && w.mark < frameCount_) {
+                    e.running = true;
+                    ready = w.condition();
+                    e.running = false;
+                }
                 break;
             case WaitKind::None:
                 break;
         }
-        // The condition may have stopped this very routine.
-        if (ready && !e.stopped && e.handle) Resume(*routines_[i]);
+        // The condition may have stopped this very routine: it ends at its wait.
+        if (e.stopped) {
+            FinishIfDone(e);
+        } else if (ready) {
+            Resume(e);
+        }
     }
     std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->handle; });
 }

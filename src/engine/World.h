@@ -157,6 +157,9 @@ class World {
         Collider* a;
         Collider* b;
         Handle ha, hb;
+        // Bit k: behaviour k of that side's object has heard Enter for this overlap. A side
+        // whose behaviours start (or are enabled) later in the overlap hears it then.
+        uint64_t heardA = 0, heardB = 0;
         bool operator<(const Contact& o) const {
             return seqA != o.seqA ? seqA < o.seqA : seqB < o.seqB;
         }
@@ -184,6 +187,7 @@ class World {
     bool anyDestroyed_ = false;
     int buildDepth_ = 0;
     uint64_t colliderSequence_ = 0;
+    uint64_t objectSequence_ = 0;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<DelayedCall> delayed_;

@@ -1,7 +1,6 @@
 #include "islands/GenericAI.h"
 
 #include "engine/ClassState.h"
-#include "engine/Prefs.h"
 #include "engine/World.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "levels/LevelManager.h"
@@ -27,7 +26,8 @@ void GenericAI::OnFirstFrame() {
     StartRoutine(Steer());
     if (!islandSystem) return;
     // One of the seven colours that are not the player's.
-    const int id = (engine::Prefs::GetInt("ActiveSkin") + engine::Random::Range(1, 8)) % 8;
+    const int id =
+        (IslandsNamespace::LevelManager::LockedColor() + engine::Random::Range(1, 8)) % 8;
     islandSystem->SetIslandSkinID(id);
     islandSystem->SetIslandSkin(IslandsNamespace::LevelManager::GetColor(id));
     islandSystem->PaintSystem();

@@ -33,7 +33,7 @@ void PlayerIslands::OnUnitConnect(Unit&) {
 
 void PlayerIslands::OnFirstFrame() {
     IslandSystem::OnFirstFrame();
-    SetIslandSkinID(engine::Prefs::GetInt("ActiveSkin"));
+    SetIslandSkinID(LevelManager::LockedColor());
     SetIslandSkin(LevelManager::GetColor(IslandSkinID()));
     PaintSystem();
     engine::Ref<PlayerIslands> self{this};

@@ -1,4 +1,10 @@
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include "engine/Log.h"
+#include "platform/Clock.h"
 #include "platform/Device.h"
+#include "platform/SystemLanguage.h"
 
 namespace platform {
 
@@ -6,6 +12,10 @@ namespace {
 std::unique_ptr<Device>& CurrentDevice() {
     static std::unique_ptr<Device> device = std::make_unique<HeadlessDevice>();
     return device;
+}
+std::unique_ptr<Clock>& CurrentClock() {
+    static std::unique_ptr<Clock> clock = std::make_unique<LocalClock>();
+    return clock;
 }
 }  // namespace
 
@@ -15,6 +25,43 @@ Device& Services::GetDevice() {
 
 void Services::SetDevice(std::unique_ptr<Device> device) {
     CurrentDevice() = device ? std::move(device) : std::make_unique<HeadlessDevice>();
+}
+
+NetworkReachability HeadlessDevice::Reachability() const {
+    if (offline) return NetworkReachability::NotReachable;
+    // A desktop counts as on the local network while any interface other than loopback is up.
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    bool up = false;
+    for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+        if (!a->ifa_addr) continue;
+        const unsigned flags = a->ifa_flags;
+        up = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return up ? NetworkReachability::ViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+std::string HeadlessDevice::SystemLanguage() const {
+    if (!languageOverride.empty()) return LanguageNameOfLocale(languageOverride);
+    return SystemLanguageFromEnvironment();
+}
+
+void HeadlessDevice::OpenUrl(const std::string& address) {
+    // No browser without a window: say where the player would have gone.
+    engine::Log::Write("Open " + address);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+Clock& Services::GetClock() {
+    return *CurrentClock();
+}
+
+void Services::SetClock(std::unique_ptr<Clock> clock) {
+    CurrentClock() = clock ? std::move(clock) : std::make_unique<LocalClock>();
 }
 
 }  // namespace platform

@@ -226,9 +226,33 @@ const engine::Template& Templates::EnemyGroup() {
     return tmpl;
 }
 
+const engine::Template& Templates::BossGroup() {
+    static const engine::Template tmpl{
+        "BossGroup", [](engine::SceneObject& root) {
+            auto& group = root.AddBehaviour<Varn::Utility::FreeInputIslandSystem>();
+            DressGroup(group, root);
+            auto& ai = root.AddBehaviour<Varn::AI::GenericAI>();
+            ai.islandSystem = &group;
+            auto& centre =
+                static_cast<UnitsIsland&>(CopyTile(UnitsTile(), root, Vec3{0.0f}, "EnemyIsland"));
+            auto& side = static_cast<UnitsIsland&>(
+                CopyTile(UnitsTile(), root, Vec3{2, 0, 0}, "EnemyIsland"));
+            Link(centre, side);
+            group.Islands = {&centre, &side};
+            for (int i = 0; i < 3; ++i) SeatUnit(group, centre);
+            for (int i = 0; i < 2; ++i) SeatUnit(group, side);
+            engine::SceneObject& icon =
+                root.GetWorld().CreateObject("IconPlacer", &root.GetTransform());
+            icon.GetTransform().SetLocalPosition(Vec3{0, 3, 0});
+            group.IconPlacer = &icon.GetTransform();
+        }};
+    return tmpl;
+}
+
 void Templates::RegisterAll() {
-    for (const engine::Template* t : {&PlainTile(), &UnitsTile(), &TurretTile(), &SailTile(),
-                                      &DrowningUnit(), &PlayerGroup(), &EnemyGroup()})
+    for (const engine::Template* t :
+         {&PlainTile(), &UnitsTile(), &TurretTile(), &SailTile(), &DrowningUnit(), &PlayerGroup(),
+          &EnemyGroup(), &BossGroup(), &Chest(), &Mine()})
         engine::Templates::Register(*t);
 }
 

@@ -38,6 +38,13 @@ struct Templates {
     static const engine::Template& PlayerGroup();
     // A small enemy group steered by its wander: one unit-bearing tile, two soldiers.
     static const engine::Template& EnemyGroup();
+    // The boss: two unit-bearing tiles, five soldiers, and the point over the group that the
+    // boss marker follows.
+    static const engine::Template& BossGroup();
+    // A money chest and a mine, placed on grid cells by the generator; a tile of the player's
+    // group touching either plays its "Enter" animation, which ends in Deactivate.
+    static const engine::Template& Chest();
+    static const engine::Template& Mine();
     // Registers every template under its name, so that settings assets can name them.
     static void RegisterAll();
 };

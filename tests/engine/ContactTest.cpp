@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Broadphase.h"
@@ -88,6 +90,42 @@ TEST_F(ContactTest, AnObjectDestroyedByAContactGetsNoFurtherHooks) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a enter b"}));
     EXPECT_EQ(t.world.ObjectCount(), 1u);
 }
+
+// Calls `act` in its first fixed step.
+class FirstStepAction : public engine::Behaviour {
+  public:
+    std::function<void()> act;
+    void OnFixedStep() override {
+        if (act) std::exchange(act, {})();
+    }
+};
+
+// A side that appears in an overlap during a fixed step: made there, activated there, or with
+// its behaviour enabled there. Its behaviours start after that step's contacts.
+struct ContactJoinedInAFixedStep : ContactTest, ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ContactJoinedInAFixedStep, TheNewSideHearsEnterFirst) {
+    Box("a", Vec3{0, 0, 0});
+    auto& action = t.Create("action").AddBehaviour<FirstStepAction>();
+    if (GetParam() == "made") {
+        action.act = [this] { Box("c", Vec3{1, 0, 0}); };
+    } else if (GetParam() == "activated") {
+        SceneObject& c = Box("c", Vec3{1, 0, 0});
+        c.SetActive(false);
+        action.act = [&c] { c.SetActive(true); };
+    } else {
+        auto& toucher = *Box("c", Vec3{1, 0, 0}).GetBehaviour<Toucher>();
+        toucher.enabled = false;
+        action.act = [&toucher] { toucher.enabled = true; };
+    }
+    t.RunFixedSteps(3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter c", "a stay c", "c enter a", "a stay c",
+                                               "c stay a"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ContactJoinedInAFixedStep,
+                         ::testing::Values("made", "activated", "enabled"),
+                         [](const auto& info) { return info.param; });
 
 template <class Broadphase>
 std::vector<std::pair<uint32_t, uint32_t>> SortedPairs(const std::vector<engine::Bounds>& boxes) {

@@ -63,6 +63,56 @@ TEST_F(ObjectTest, TemplateCreationHooksRunAfterTheWholeTreeIsBuiltWithItsFields
                                                "child:activate"}));
 }
 
+TEST_F(ObjectTest, CreationHooksRunObjectByObjectInBuildOrderWhateverOrderBehavioursCameIn) {
+    // The root's behaviour is added after its child's, in a template and in a scene.
+    engine::Template tmpl{"root", [](SceneObject& root) {
+                              SceneObject& child =
+                                  root.GetWorld().CreateObject("child", &root.GetTransform());
+                              child.AddBehaviour<Hooks>().value = 2;
+                              root.AddBehaviour<Hooks>().value = 1;
+                              child.AddBehaviour<Hooks>().value = 3;
+                          }};
+    engine::Copy(tmpl, nullptr, Vec3{0});
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"root:create1", "root:activate", "child:create2",
+                                        "child:activate", "child:create3", "child:activate"}));
+
+    lines.clear();
+    t.world.RegisterScene(1, [](engine::World& w) {
+        SceneObject& first = w.CreateObject("first");
+        SceneObject& second = w.CreateObject("second");
+        second.AddBehaviour<Hooks>();
+        first.AddBehaviour<Hooks>();
+    });
+    t.world.LoadSceneNow(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"first:create0", "first:activate", "second:create0",
+                                               "second:activate"}));
+}
+
+// Copies another template from its creation hook, then finishes the hook.
+class Nester : public Hooks {
+  public:
+    void OnCreate() override {
+        Note("nest begins");
+        engine::Copy(inner, &GetTransform(), Vec3{0});
+        Note("nest ends");
+    }
+    static inline const engine::Template inner{
+        "inner", [](SceneObject& root) { root.AddBehaviour<Hooks>(); }};
+};
+
+TEST_F(ObjectTest, ACopyMadeInACreationHookRunsItsHooksInsideTheCopyAndLeavesTheOuterBuildPending) {
+    engine::Template outer{
+        "outer", [](SceneObject& root) {
+            root.AddBehaviour<Nester>();
+            root.GetWorld().CreateObject("later", &root.GetTransform()).AddBehaviour<Hooks>();
+        }};
+    engine::Copy(outer, nullptr, Vec3{0});
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "outer:nest begins", "inner:create0", "inner:activate", "outer:nest ends",
+                         "outer:activate", "later:create0", "later:activate"}));
+}
+
 TEST_F(ObjectTest, InactiveObjectsGetNoHooksAndStartWhenActivated) {
     SceneObject& a = t.Create("a");
     a.SetActive(false);

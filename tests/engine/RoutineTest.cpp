@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,77 @@ TEST_F(RoutineTest, EndOfFrameResumesAtTheEndOfTheSameFrame) {
     s.StartRoutine(s.EndOfFrame());
     t.RunFrames(1);
     EXPECT_EQ(s.steps, (std::vector<std::string>{"end of frame 2"}));
+}
+
+// Records when the frame of its routine is freed: the routine's local dies with the frame.
+struct FrameGuard {
+    std::vector<std::string>* steps;
+    ~FrameGuard() { steps->push_back("frame freed"); }
+};
+
+// A routine whose condition ends the routine itself, in one of three ways. The steps live
+// outside, as a destroyed ender is released at the end of the frame.
+class SelfEnder : public engine::Behaviour {
+  public:
+    enum class How { StopAll, Deactivate, Destroy };
+    How how = How::StopAll;
+    std::vector<std::string>* steps = nullptr;
+
+    Routine WaitsOnItsEnd() {
+        FrameGuard guard{steps};
+        co_await engine::WaitUntil([this] {
+            switch (how) {
+                case How::StopAll:
+                    StopAllRoutines();
+                    break;
+                case How::Deactivate:
+                    GetObject().SetActive(false);
+                    break;
+                case How::Destroy:
+                    engine::Destroy(GetObject());
+                    break;
+            }
+            steps->push_back("condition returns");
+            return true;
+        });
+        steps->push_back("never");
+    }
+};
+
+TEST(RoutineCondition, EndingItsOwnRoutineEndsItAtTheWaitAndFreesItAfterwards) {
+    const std::pair<SelfEnder::How, const char*> cases[] = {
+        {SelfEnder::How::StopAll, "stop all"},
+        {SelfEnder::How::Deactivate, "deactivate"},
+        {SelfEnder::How::Destroy, "destroy"}};
+    for (auto [how, name] : cases) {
+        std::vector<std::string> steps;
+        TestWorld t;
+        SelfEnder& s = t.Create("ender").AddBehaviour<SelfEnder>();
+        s.how = how;
+        s.steps = &steps;
+        s.StartRoutine(s.WaitsOnItsEnd());
+        t.RunFrames(3);
+        EXPECT_EQ(steps, (std::vector<std::string>{"condition returns", "frame freed"})) << name;
+        EXPECT_EQ(t.world.RoutineCount(), 0u);
+    }
+}
+
+// Whether WaitUntil takes this condition: it is checked when the routine is compiled.
+template <class F>
+constexpr bool WaitUntilTakes(const F&) {
+    return requires(F f) {
+        engine::WaitUntil(std::move(f));
+    };
+}
+
+TEST(RoutineCondition, OnlyTriviallyDestructibleConditionsAreTaken) {
+    const engine::Ref<engine::SceneObject> ref;
+    const std::string name = "tile";
+    const std::vector<int> list{1};
+    EXPECT_TRUE(WaitUntilTakes([ref, n = 2] { return !ref && n > 0; }));
+    EXPECT_FALSE(WaitUntilTakes([name] { return name.empty(); }));
+    EXPECT_FALSE(WaitUntilTakes([list] { return list.empty(); }));
+    EXPECT_FALSE(WaitUntilTakes(std::function<bool()>{[] { return true; }}));
 }
 
 class Caller : public engine::Behaviour {

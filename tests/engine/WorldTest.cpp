@@ -49,15 +49,34 @@ TEST(Time, DeltaTimeIsClampedThenScaled) {
     EXPECT_NEAR(engine::Time::Seconds(), 0.05, 1e-6);
 }
 
+// Sets the time scale to 0 in its second fixed step, as a won stage's result screen does.
+class Pauser : public engine::Behaviour {
+  public:
+    int steps = 0;
+    void OnFixedStep() override {
+        if (++steps == 2) engine::Time::SetTimeScale(0.0f);
+    }
+};
+
+TEST(Time, ATimeScaleOfZeroSetInAFixedStepEndsTheFixedPhase) {
+    TestWorld t;
+    Pauser& p = t.Create("pauser").AddBehaviour<Pauser>();
+    t.world.Step(0.1);  // five fixed steps' worth
+    EXPECT_EQ(p.steps, 2);
+    t.RunFrames(3);
+    EXPECT_EQ(p.steps, 2);
+}
+
 TEST(Random, ValueReachesBothEndsAndRangesFollowTheirRules) {
     TestWorld t;
     auto& r = t.Random();
-    r.Script({0.0f, 1.0f, 1.0f, 0.0f, 0.5f});
+    r.Script({0.0f, 1.0f, 1.0f, 0.0f, 0.9f, 0.5f});
     EXPECT_EQ(engine::Random::Value(), 0.0f);
     EXPECT_EQ(engine::Random::Value(), 1.0f);
     EXPECT_EQ(engine::Random::Range(0, 4), 3) << "a unit draw of 1 stays below b";
     EXPECT_EQ(engine::Random::Range(2, 5), 2);
     EXPECT_EQ(engine::Random::Range(7, 7), 7);
+    EXPECT_EQ(r.ScriptedLeft(), 1u) << "an empty range takes its draw too";
     EXPECT_FLOAT_EQ(engine::Random::Range(2.0f, 4.0f), 3.0f);
 
     EXPECT_EQ(engine::RandomSource::UnitFromDraw(0), 0.0f);

@@ -1,0 +1,82 @@
+#include "ads/AdBonus.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "ads/AdvertManager.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "islands/PlayerIslands.h"
+#include "levels/Generator.h"
+#include "levels/LevelManager.h"
+#include "levels/ScoreMenu.h"
+#include "platform/Analytics.h"
+#include "platform/Device.h"
+#include "screens/InGameUI.h"
+#include "screens/StoredKeys.h"
+
+using Varn::GeneratorNameSpace::Generator;
+using Varn::IslandsNamespace::LevelManager;
+
+template <class Owner, class F>
+bool AdBonus::Request(const char* placement, const engine::Ref<Owner>& owner, F reward) {
+    if (!platform::Services::GetDevice().Connected()) {
+        // Nothing is shown, so nothing the caller prepared for the ad may run later.
+        AdvertManager::ForgetRequest();
+        return false;
+    }
+    platform::Analytics::Events().ReportEvent(
+        "video_ads_available",
+        platform::EventParams{}
+            .Add("ad_type", "rewarded")
+            .Add("placement", placement)
+            .Add("result", AdvertManager::AdStatus(AdvertManager::RewardedAdID))
+            .Add("connection", true));
+    AdvertManager::OnReward = engine::Callback<const platform::AdReward&>{owner, std::move(reward)};
+    AdvertManager::ShowRewardAd(placement);
+    return true;
+}
+
+void AdBonus::StartUnitBonus(engine::Ref<Generator> generator) {
+    Request(kReinforcementOnStart, generator, [generator](const platform::AdReward&) {
+        if (!generator) return;
+        engine::Log::Write("Reward");
+        generator->SpawnHelp();
+    });
+}
+
+void AdBonus::UnitsReward(engine::Ref<Generator> generator) {
+    Request(kReinforcementOnEndStage, generator, [generator](const platform::AdReward&) {
+        if (!generator) return;
+        engine::Ref<ScoreMenu> menu =
+            LevelManager::Instance ? LevelManager::Instance->menu : nullptr;
+        auto player = LevelManager::Player();
+        if (menu && player) {
+            menu->SetStats(player->Size() + 1, static_cast<int>(player->Units.size()) + 4,
+                           player->Influence() + 20);
+        }
+        generator->HelpOnEndStage();
+        engine::Log::Write("GetMoreUnit");
+    });
+}
+
+void AdBonus::MoneyReward(engine::Ref<ScoreMenu> scoreMenu) {
+    Request(kMoreMoneyOnEndStage, scoreMenu,
+            [scoreMenu](const platform::AdReward&) { MoreMoney(scoreMenu); });
+}
+
+void AdBonus::MoreMoney(engine::Ref<ScoreMenu> scoreMenu) {
+    if (!scoreMenu) return;
+    engine::Log::Write("GetMoreMoney");
+    const std::vector<int>& multipliers = scoreMenu->XRewardMoney;
+    const size_t index = static_cast<size_t>(StoredKeys::MoneyStage());
+    const int multiplier = index < multipliers.size() ? multipliers[index] : 1;
+    const int64_t money = int64_t{engine::Prefs::GetInt(StoredKeys::ExtraMoney)} * multiplier;
+    engine::Prefs::SetInt(StoredKeys::ExtraMoney, static_cast<int>(std::clamp<int64_t>(
+                                                      money, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max())));
+    if (scoreMenu->RewardMoney) scoreMenu->RewardMoney->interactable = false;
+    engine::Prefs::SetInt(StoredKeys::MoneyRewarded, 1);
+    if (InGameUI::Instance) InGameUI::Instance->UpdateExtraMoney();
+}

@@ -1,0 +1,255 @@
+#include "ads/AdvertManager.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/ClassState.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "platform/Analytics.h"
+#include "platform/BuildSettings.h"
+#include "platform/Device.h"
+#include "screens/InGameUI.h"
+
+std::string AdvertManager::RewardedAdID;
+std::optional<std::string> AdvertManager::CurrentAdType;
+std::string AdvertManager::CurrentAdPlacement;
+std::optional<std::string> AdvertManager::CurrentAdStatus;
+engine::Callback<const platform::AdReward&> AdvertManager::OnReward;
+engine::EventList<> AdvertManager::OnLoad;
+engine::EventList<> AdvertManager::OnClose;
+bool AdvertManager::isNeedRewardUser = false;
+std::string AdvertManager::lastIds;
+bool AdvertManager::started_ = false;
+double AdvertManager::retryDelay_ = AdvertManager::kFirstRetryDelay;
+std::optional<double> AdvertManager::retryAt_;
+
+// Tests start every case with a fresh front end; the game never resets it.
+const bool AdvertManager::registered_ = [] {
+    engine::ClassState::Register("AdvertManager", [] {
+        RewardedAdID.clear();
+        CurrentAdType.reset();
+        CurrentAdPlacement.clear();
+        CurrentAdStatus.reset();
+        ForgetRequest();
+        isNeedRewardUser = false;
+        lastIds.clear();
+        started_ = false;
+        retryDelay_ = kFirstRetryDelay;
+        retryAt_.reset();
+    });
+    return true;
+}();
+
+namespace {
+
+bool Connected() {
+    return platform::Services::GetDevice().Connected();
+}
+const char* ConnectedText() {
+    return Connected() ? "True" : "False";
+}
+double RealNow() {
+    return engine::World::HasCurrent() ? engine::World::Current().RealSeconds() : 0.0;
+}
+
+}  // namespace
+
+void AdvertManager::StartSdk() {
+    if (started_) {
+        // A second start would subscribe every handler twice.
+        engine::Log::Error("StartSdk: the ad service is started already");
+        return;
+    }
+    started_ = true;
+    platform::AdNotifications& n = platform::AdService::Get().Notifications();
+    n.OnSdkInitialized.Add([](const platform::AdSdkConfiguration&) {
+        engine::Log::Write("Ad service initialised");
+        InitRewardAd();
+    });
+    n.OnRewardedAdLoaded.Add(LoadedEvent);
+    n.OnRewardedAdLoadFailed.Add(LoadFailedEvent);
+    n.OnRewardedAdDisplayFailed.Add(FailedToDisplayEvent);
+    n.OnRewardedAdDisplayed.Add(DisplayedEvent);
+    n.OnRewardedAdClicked.Add(ClickedEvent);
+    n.OnRewardedAdHidden.Add(HiddenEvent);
+    n.OnRewardedAdReceivedReward.Add([](const std::string& adId, const platform::AdReward&) {
+        engine::Log::Write("Revive reward by: " + adId);
+    });
+    n.OnRewardedAdReceivedReward.Add([](const std::string&, const platform::AdReward&) {
+        if (CurrentAdStatus != "clicked") CurrentAdStatus = "rewarded";
+    });
+    n.OnRewardedAdReceivedReward.Add(
+        [](const std::string&, const platform::AdReward&) { isNeedRewardUser = true; });
+
+    const platform::BuildSettings& settings = platform::BuildSettings::Get();
+    RewardedAdID = settings.rewardedAdUnitId;
+    platform::AdService::Get().SetSdkKey(settings.sdkKey);
+    platform::AdService::Get().Initialize();
+}
+
+void AdvertManager::InitRewardAd() {
+    platform::AdService::Get().LoadRewardedAd(RewardedAdID);
+}
+
+void AdvertManager::ShowRewardAd(const std::string& placement) {
+    CurrentAdType = "rewarded";
+    CurrentAdPlacement = placement;
+    // A reward reported for an earlier ad belongs to that ad.
+    isNeedRewardUser = false;
+    if (platform::AdService::Get().IsRewardedAdReady(RewardedAdID)) {
+        platform::AdService::Get().ShowRewardedAd(RewardedAdID);
+        platform::Analytics::Events().ReportEvent("video_ads_started",
+                                                  platform::EventParams{}
+                                                      .Add("ad_type", "rewarded")
+                                                      .Add("placement", CurrentAdPlacement)
+                                                      .Add("result", "start")
+                                                      .Add("connection", Connected()));
+        return;
+    }
+    ShowWaitingPanel(true);
+    OnLoad.Clear();
+    OnLoad.Add([placement] {
+        LoadWaitedAd();
+        ShowRewardAd(placement);
+    });
+}
+
+std::string AdvertManager::AdStatus(const std::string& adId) {
+    return platform::AdService::Get().IsRewardedAdReady(adId) ? "success" : "not_available";
+}
+
+void AdvertManager::LoadWaitedAd() {
+    platform::Analytics::Events().ReportEvent("video_ads_available",
+                                              platform::EventParams{}
+                                                  .Add("ad_type", CurrentAdType.value_or(""))
+                                                  .Add("placement", CurrentAdPlacement)
+                                                  .Add("result", "waited")
+                                                  .Add("connection", Connected()));
+}
+
+void AdvertManager::CallToCloseAd() {
+    ShowWaitingPanel(false);
+    if (CurrentAdStatus == "fail") return;
+    const std::string status = CurrentAdStatus.value_or("");
+    engine::Log::Write("Ad status: " + status);
+    if (CurrentAdStatus == "rewarded") CurrentAdStatus = "watched";
+    platform::Analytics::Events().ReportEvent("video_ads_watch",
+                                              platform::EventParams{}
+                                                  .Add("ad_type", CurrentAdType.value_or(""))
+                                                  .Add("placement", CurrentAdPlacement)
+                                                  .Add("result", CurrentAdStatus.value_or(""))
+                                                  .Add("connection", ConnectedText()));
+    SendTestableData();
+    // Taken out first: a close callback may ask for the next ad.
+    engine::EventList<> close = std::move(OnClose);
+    OnClose.Clear();
+    engine::Callback<const platform::AdReward&> reward = std::move(OnReward);
+    OnReward.Reset();
+    const bool rewardUser = isNeedRewardUser;
+    isNeedRewardUser = false;
+    close.Invoke();
+    if (rewardUser && reward) reward(platform::AdReward{});
+    if (CurrentAdType == "rewarded") InitRewardAd();
+}
+
+void AdvertManager::CloseWaitingAd() {
+    ShowWaitingPanel(false);
+    engine::EventList<> close = std::move(OnClose);
+    ForgetRequest();
+    close.Invoke();
+}
+
+void AdvertManager::SendTestableData() {
+    try {
+        const std::optional<platform::AdInfo> info = platform::AdService::Get().GetAdInfo(lastIds);
+        if (!info) {
+            engine::Log::Write("Internal data: empty");
+            return;
+        }
+        engine::Log::Write(fmt::format("Internal data:{}", info->revenue));
+        platform::Analytics::Custom().CustomEvent("ads_revenu",
+                                                  platform::EventParams{}
+                                                      .Add("revenu", info->revenue)
+                                                      .Add("ad_type", CurrentAdType.value_or(""))
+                                                      .Add("placement", CurrentAdPlacement)
+                                                      .Add("result", CurrentAdStatus.value_or(""))
+                                                      .Add("connection", ConnectedText()));
+    } catch (const std::exception& e) {
+        platform::Analytics::Custom().CustomEvent("ads_revenu",
+                                                  platform::EventParams{}.Add("error", e.what()));
+    }
+}
+
+void AdvertManager::LoadedEvent(const std::string& adId) {
+    engine::Log::Write("Load:" + adId);
+    retryDelay_ = kFirstRetryDelay;
+    retryAt_.reset();
+    // Taken out before it runs: showing may start a new wait with a chain of its own.
+    engine::EventList<> chain = std::move(OnLoad);
+    OnLoad.Clear();
+    chain.Invoke();
+}
+
+void AdvertManager::LoadFailedEvent(const std::string& adId, int error) {
+    engine::Log::Write(fmt::format("{0} with: {1}", adId, error));
+    CurrentAdStatus = "fail";
+    isNeedRewardUser = false;
+    CallToCloseAd();
+    // The failed request is over: a later ad must not run its callbacks.
+    ForgetRequest();
+    ScheduleRetry();
+}
+
+void AdvertManager::FailedToDisplayEvent(const std::string& adId, int error) {
+    engine::Log::Write(fmt::format("{0} with: {1}", adId, error));
+    CurrentAdStatus = "fail";
+    isNeedRewardUser = false;
+    CallToCloseAd();
+    ForgetRequest();
+    // The ad that failed is used up: load another one, as after a failed load.
+    ScheduleRetry();
+}
+
+void AdvertManager::DisplayedEvent(const std::string& adId) {
+    engine::Log::Write("Show:" + adId);
+    CurrentAdStatus = "watched";
+    lastIds = adId;
+}
+
+void AdvertManager::ClickedEvent(const std::string&) {
+    CurrentAdStatus = "clicked";
+}
+
+void AdvertManager::HiddenEvent(const std::string&) {
+    if (CurrentAdStatus == "watched") {
+        CurrentAdStatus = "canceled";
+        isNeedRewardUser = false;
+    }
+    CallToCloseAd();
+}
+
+void AdvertManager::ForgetRequest() {
+    OnLoad.Clear();
+    OnClose.Clear();
+    OnReward.Reset();
+}
+
+void AdvertManager::ScheduleRetry() {
+    retryAt_ = RealNow() + retryDelay_;
+    engine::Log::Write(fmt::format("Rewarded ads: loading again in {} s", retryDelay_));
+    retryDelay_ = std::min(retryDelay_ * 2.0, kMaxRetryDelay);
+}
+
+void AdvertManager::RetryIfDue() {
+    if (!retryAt_ || RealNow() < *retryAt_) return;
+    retryAt_.reset();
+    InitRewardAd();
+}
+
+void AdvertManager::ShowWaitingPanel(bool show) {
+    if (InGameUI::Instance && InGameUI::Instance->AdsLoadingPanel)
+        InGameUI::Instance->AdsLoadingPanel->SetActive(show);
+}

@@ -1,0 +1,7 @@
+#include "ads/CloseAdScreenButton.h"
+
+#include "ads/AdvertManager.h"
+
+void CloseAdScreenButton::CloseAd() {
+    AdvertManager::CloseWaitingAd();
+}

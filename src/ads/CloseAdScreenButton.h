@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+
+// On the close button of the panel shown while a rewarded ad loads.
+class CloseAdScreenButton : public engine::Behaviour {
+  public:
+    void CloseAd();
+};

@@ -1,0 +1,9 @@
+#include "ads/ShowMERD.h"
+
+#include "engine/Log.h"
+#include "platform/AdService.h"
+
+void ShowMERD::Show() {
+    platform::AdService::Get().ShowMediationDebugger();
+    engine::Log::Write("Show MediationDebugger");
+}

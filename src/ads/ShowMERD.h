@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+
+// A diagnostic button: opens the ad service's mediation debugger.
+class ShowMERD : public engine::Behaviour {
+  public:
+    void Show();
+};

@@ -1,0 +1,14 @@
+#include "platform/EventLine.h"
+
+#include "engine/Json.h"
+
+namespace platform {
+
+std::string EventLine(const std::string& name, const EventParams& params) {
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    line["event"] = name;
+    line["params"] = nlohmann::ordered_json::parse(params.ToJson());
+    return line.dump();
+}
+
+}  // namespace platform

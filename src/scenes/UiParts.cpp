@@ -1,0 +1,72 @@
+#include "scenes/UiParts.h"
+
+#include "engine/UiRect.h"
+#include "engine/World.h"
+
+namespace scenes {
+
+using engine::Vec2;
+
+engine::Color UiParts::Hex(const char* hex) {
+    return engine::Color::FromHex(hex).value_or(engine::Color{});
+}
+
+engine::SceneObject& UiParts::Group(engine::SceneObject& parent, const std::string& name,
+                                    Vec2 anchor, Vec2 position, Vec2 size) {
+    engine::SceneObject& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
+    o.AddBehaviour<engine::UiRect>().Place(anchor, position, size);
+    return o;
+}
+
+engine::SceneObject& UiParts::Cover(engine::SceneObject& parent, const std::string& name) {
+    engine::SceneObject& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
+    o.AddBehaviour<engine::UiRect>().Stretch();
+    return o;
+}
+
+engine::Image& UiParts::Panel(engine::SceneObject& parent, const std::string& name, Vec2 anchor,
+                              Vec2 position, Vec2 size, const char* hex) {
+    auto& image = Group(parent, name, anchor, position, size).AddBehaviour<engine::Image>();
+    image.color = Hex(hex);
+    return image;
+}
+
+engine::TextElement& UiParts::Label(engine::SceneObject& parent, const std::string& name,
+                                    Vec2 anchor, Vec2 position, Vec2 size, const std::string& text,
+                                    float fontSize) {
+    auto& label = Group(parent, name, anchor, position, size).AddBehaviour<engine::TextElement>();
+    label.text = text;
+    label.fontSize = fontSize;
+    return label;
+}
+
+engine::Button& UiParts::MakeButton(engine::SceneObject& parent, const std::string& name,
+                                    Vec2 anchor, Vec2 position, Vec2 size, const std::string& text,
+                                    const char* hex) {
+    engine::Image& face = Panel(parent, name, anchor, position, size, hex);
+    auto& button = face.AddBehaviour<engine::Button>();
+    engine::SceneObject& caption = Cover(face.GetObject(), "Text");
+    auto& label = caption.AddBehaviour<engine::TextElement>();
+    label.text = text;
+    label.fontSize = 44.0f;
+    return button;
+}
+
+engine::Toggle& UiParts::MakeToggle(engine::SceneObject& parent, const std::string& name,
+                                    Vec2 anchor, Vec2 position, const std::string& text) {
+    engine::Image& box = Panel(parent, name, anchor, position, Vec2{560, 110}, "#1B4F72");
+    auto& toggle = box.AddBehaviour<engine::Toggle>();
+    toggle.SetIsOnWithoutNotify(true);
+    Label(box.GetObject(), "Label", Vec2{0.5f}, Vec2{0.0f}, Vec2{520, 100}, text, 44.0f);
+    return toggle;
+}
+
+engine::Slider& UiParts::MakeSlider(engine::SceneObject& parent, const std::string& name,
+                                    Vec2 anchor, Vec2 position, Vec2 size) {
+    engine::Image& track = Panel(parent, name, anchor, position, size, "#34495E");
+    auto& slider = track.AddBehaviour<engine::Slider>();
+    slider.interactable = false;  // it shows progress; the player does not drag it
+    return slider;
+}
+
+}  // namespace scenes

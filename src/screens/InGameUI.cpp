@@ -1,0 +1,105 @@
+#include "screens/InGameUI.h"
+
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/ClassState.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
+#include "screens/StoredKeys.h"
+
+engine::Ref<InGameUI> InGameUI::Instance;
+
+namespace {
+const bool registered = [] {
+    engine::ClassState::Register("InGameUI", [] { InGameUI::Instance.Reset(); });
+    return true;
+}();
+
+void Show(const engine::Ref<engine::TextElement>& label, int value) {
+    if (label) label->text = std::to_string(value);
+}
+}  // namespace
+
+void InGameUI::OnCreate() {
+    using engine::Prefs;
+    if (Prefs::GetInt(StoredKeys::Sound) == 1) {
+        if (Sound) Sound->SetIsOn(false);
+        StartRoutine(SoundOff());
+        Prefs::SetInt(StoredKeys::Sound, 1);
+    } else {
+        engine::Audio::SetMasterVolume(1.0f);
+    }
+    if (Prefs::GetInt(StoredKeys::Vibro) == 1) {
+        if (Vibro) Vibro->SetIsOn(false);
+        Prefs::SetInt(StoredKeys::Vibro, 1);
+    }
+    Instance = this;
+    audio = GetBehaviour<engine::AudioSource>();
+    engine::Log::Write(std::to_string(engine::Audio::MasterVolume()));
+    engine::Log::Write("PP" + std::to_string(Prefs::GetInt(StoredKeys::Sound)));
+    if (Prefs::GetInt(StoredKeys::Water) == 1) {
+        if (WaterToggle) WaterToggle->SetIsOn(false);
+        Prefs::SetInt(StoredKeys::Water, 1);
+    }
+}
+
+engine::Routine InGameUI::SoundOff() {
+    co_await engine::WaitFixedStep();
+    engine::Audio::SetMasterVolume(0.0f);
+}
+
+void InGameUI::BeauityWater() {
+    for (size_t i = 0; i < 2 && i < Water.size(); ++i)
+        if (Water[i]) Water[i]->SetActive(!Water[i]->ActiveSelf());
+    const int stored = engine::Prefs::GetInt(StoredKeys::Water) == 0 ? 1 : 0;
+    engine::Prefs::SetInt(StoredKeys::Water, stored);
+    engine::Log::Write("Swotch water " + std::to_string(stored));
+}
+
+void InGameUI::TakeChest(int count) {
+    StoredKeys::Add(StoredKeys::ExtraMoney, count);
+    UpdateExtraMoney();
+}
+
+void InGameUI::SoundChange() {
+    if (engine::Prefs::GetInt(StoredKeys::Sound) == 1) {
+        engine::Prefs::SetInt(StoredKeys::Sound, 0);
+        engine::Audio::SetMasterVolume(1.0f);
+    } else {
+        engine::Prefs::SetInt(StoredKeys::Sound, 1);
+        engine::Audio::SetMasterVolume(0.0f);
+    }
+}
+
+void InGameUI::VibroChange() {
+    engine::Prefs::SetInt(StoredKeys::Vibro, engine::Prefs::GetInt(StoredKeys::Vibro) == 1 ? 0 : 1);
+}
+
+void InGameUI::SettingsOpen() {
+    if (SettingsMenu) SettingsMenu->SetActive(true);
+}
+
+void InGameUI::SettingsClose() {
+    if (SettingsMenu) SettingsMenu->SetActive(false);
+}
+
+void InGameUI::UpdateMoney() {
+    StoredKeys::Add(StoredKeys::Money, engine::Prefs::GetInt(StoredKeys::ExtraMoney));
+    Show(Money, engine::Prefs::GetInt(StoredKeys::Money));
+    Show(ExtraMoney, 0);
+    engine::Prefs::SetInt(StoredKeys::ExtraMoney, 0);
+}
+
+void InGameUI::UpdateExtraMoney() {
+    Show(ExtraMoney, engine::Prefs::GetInt(StoredKeys::ExtraMoney));
+}
+
+void InGameUI::PlaySound(const engine::SoundClip* clip) {
+    if (audio) audio->PlayOneShot(clip);
+}
+
+void InGameUI::Reset() {
+    StoredKeys::Reset();
+}

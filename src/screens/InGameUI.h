@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/AudioSource.h"
+#include "engine/Behaviour.h"
+#include "engine/SoundClip.h"
+#include "engine/TextElement.h"
+#include "engine/Toggle.h"
+
+// The always-present interface of the game scene: the money counters, the settings panel and
+// the panel shown while a rewarded ad loads. Settings are stored inverted: 1 means off.
+class InGameUI : public engine::Behaviour {
+  public:
+    engine::Ref<engine::SceneObject> SettingsMenu;
+    engine::Ref<engine::SceneObject> AdsLoadingPanel;
+    std::vector<engine::Ref<engine::SceneObject>> Water;  // the two water objects
+    engine::Ref<engine::TextElement> Money;
+    engine::Ref<engine::TextElement> ExtraMoney;
+    engine::Ref<engine::Toggle> Sound;
+    engine::Ref<engine::Toggle> Vibro;
+    engine::Ref<engine::Toggle> WaterToggle;
+
+    static engine::Ref<InGameUI> Instance;
+
+    void StartGame() { GetObject().SetActive(false); }
+    // Mutes one fixed step later, after whatever the scene's first step plays.
+    engine::Routine SoundOff();
+    void BeauityWater();
+    void TakeChest(int count);
+    void SoundChange();
+    void VibroChange();
+    void SettingsOpen();
+    void SettingsClose();
+    // Banks the level's money and redraws both counters.
+    void UpdateMoney();
+    void UpdateExtraMoney();
+    void PlaySound(const engine::SoundClip* clip);
+    // Forgets everything stored and starts the game scene afresh.
+    void Reset();
+
+    // Restores the stored settings onto the toggles, which the scene has started ticked.
+    void OnCreate() override;
+
+  private:
+    engine::Ref<engine::AudioSource> audio;
+};

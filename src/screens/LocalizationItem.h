@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Json.h"
+
+// One text of a language file: the key the scene's text elements carry and its text.
+struct LocalizationItem {
+    std::string key;
+    std::string value;
+
+    LocalizationItem() = default;
+    LocalizationItem(std::string key, std::string value)
+        : key(std::move(key)), value(std::move(value)) {}
+};
+
+// Both members must be texts; other members are ignored.
+void from_json(const nlohmann::json& j, LocalizationItem& item);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+
+// A diagnostic: logs how many days have passed since the rate-us panel was last offered.
+class NewTerms : public engine::Behaviour {
+  public:
+    void Time();
+};

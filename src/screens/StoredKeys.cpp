@@ -1,0 +1,50 @@
+#include "screens/StoredKeys.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
+
+std::string StoredKeys::UnlockedSkin(int index) {
+    return "UnlockedSkin" + std::to_string(index);
+}
+
+int StoredKeys::LevelsWon() {
+    return std::max(0, engine::Prefs::GetInt(Level));
+}
+
+int StoredKeys::MoneyStage() {
+    return std::clamp(engine::Prefs::GetInt(XRewardMoneyStage), 0, MoneyStages - 1);
+}
+
+int StoredKeys::ChosenSkin(int skinCount) {
+    const int skin = engine::Prefs::GetInt(ActiveSkin);
+    return skin >= 0 && skin < skinCount ? skin : 0;
+}
+
+int StoredKeys::SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+int StoredKeys::Count(const char* key) {
+    const int value = engine::Prefs::HasKey(key) ? SaturatingAdd(engine::Prefs::GetInt(key), 1) : 1;
+    engine::Prefs::SetInt(key, value);
+    return value;
+}
+
+int StoredKeys::Add(const char* key, int amount) {
+    const int value = SaturatingAdd(engine::Prefs::GetInt(key), amount);
+    engine::Prefs::SetInt(key, value);
+    return value;
+}
+
+void StoredKeys::Reset() {
+    engine::Prefs::DeleteAll();
+    engine::Log::Write("Reset");
+    engine::Time::SetTimeScale(1.0f);
+    engine::Scenes::Load(1);
+}

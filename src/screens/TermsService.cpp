@@ -1,0 +1,45 @@
+#include "screens/TermsService.h"
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "platform/AdService.h"
+#include "platform/BuildSettings.h"
+#include "platform/Device.h"
+
+namespace {
+void Show(const engine::Ref<engine::SceneObject>& panel, bool show) {
+    if (panel) panel->SetActive(show);
+}
+}  // namespace
+
+void TermsService::OnFirstFrame() {
+    if (!engine::Prefs::HasKey("TermsServiceShow")) {
+        Show(TargetObject, true);
+        return;
+    }
+    Show(TargetObject, false);
+    // The player's own answer, never a consent they refused.
+    platform::AdService::Get().SetHasUserConsent(engine::Prefs::GetInt("TermsServiceAccept") == 1);
+}
+
+void TermsService::Accept() {
+    platform::AdService::Get().SetHasUserConsent(true);
+    engine::Prefs::SetInt("TermsServiceAccept", 1);
+    engine::Prefs::SetInt("TermsServiceShow", 1);
+    Show(TargetObject, false);
+}
+
+void TermsService::Deny() {
+    platform::AdService::Get().SetHasUserConsent(false);
+    engine::Prefs::SetInt("TermsServiceAccept", 0);
+    engine::Prefs::SetInt("TermsServiceShow", 1);
+}
+
+void TermsService::TermsofService() {
+    const std::string& address = platform::BuildSettings::Get().privacyPolicyAddress;
+    if (address.empty()) {
+        engine::Log::Error("terms: no privacy-policy address in the settings");
+        return;
+    }
+    platform::Services::GetDevice().OpenUrl(address);
+}

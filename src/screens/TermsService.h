@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+
+// The consent panel for the terms of service and the privacy policy: shown until the player
+// answers; the answer goes to the ad service now and on every later start.
+class TermsService : public engine::Behaviour {
+  public:
+    engine::Ref<engine::SceneObject> TargetObject;
+
+    void OnFirstFrame() override;
+    void Accept();
+    void Deny();
+    void TermsofService();
+};

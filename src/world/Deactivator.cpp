@@ -1,0 +1,16 @@
+#include "world/Deactivator.h"
+
+#include "engine/Animator.h"
+#include "engine/Collider.h"
+#include "world/Node.h"
+
+void Deactivator::Deactivate() {
+    // The cell may hold something else by now: only our own place is given up.
+    if (auto node = MyNode(); node && node->NodeObject == &GetObject()) node->SetObject(nullptr);
+    GetObject().SetActive(false);
+}
+
+void Deactivator::OnContactEnter(engine::Collider& other) {
+    if (!other.GetObject().CompareTag("FriendIsland")) return;
+    if (auto* animator = GetBehaviour<engine::Animator>()) animator->SetTrigger("Enter");
+}

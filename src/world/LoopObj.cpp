@@ -1,0 +1,7 @@
+#include "world/LoopObj.h"
+
+#include "engine/World.h"
+
+void LoopObj::OnFrame() {
+    if (engine::Input::PointerDown()) GetObject().SetActive(false);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+
+// Poses a unit figure as seated on a tile.
+class SetUnitOnBoat : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Animator> UnitAnimator;
+
+    void OnFirstFrame() override {
+        if (UnitAnimator) UnitAnimator->SetTrigger("onboat");
+    }
+};

@@ -1,0 +1,37 @@
+#include "screens/NewTerms.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/Prefs.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+TEST(NewTermsTest, LogsTheWholeDaysSinceTheLastOfferAndNothingWithoutAReadableDate) {
+    using namespace std::chrono;
+    testing_support::TestWorld t;
+    const platform::LocalTime now = local_days{year{2026} / 12 / 24} + hours{13};
+    platform::Services::SetClock(std::make_unique<platform::SettableClock>(now));
+    NewTerms& terms = t.Create("NewTerms").AddBehaviour<NewTerms>();
+
+    for (const char* unreadable : {"", "24.12.2026 13:00", "2026-02-30T10:00:00"}) {
+        if (*unreadable) engine::Prefs::SetString("LastOpen", unreadable);
+        terms.Time();
+        EXPECT_EQ(t.log.Count("days1"), 0u) << unreadable;
+    }
+
+    engine::Prefs::SetString("LastOpen", platform::Clock::ToText(now - days{3} - hours{23}));
+    terms.Time();
+    ASSERT_GE(t.log.Lines().size(), 2u);
+    EXPECT_EQ(t.log.Lines()[t.log.Lines().size() - 2], "days1 3");
+    EXPECT_EQ(t.log.Lines().back(), "days1 ");
+    platform::Services::SetClock(nullptr);
+}
+
+}  // namespace
