@@ -22,8 +22,8 @@ namespace bench {
 namespace {
 
 constexpr uint32_t kSeed = 0x5747e;
-constexpr int kWarmupFrames = 50;   // first-frame hooks, the groups read the area size at 0.5 s
-constexpr int kTimedFrames = 1500;  // 30 s of play
+constexpr int kWarmupFrames = 50;  // first-frame hooks, the groups read the area size at 0.5 s
+constexpr int kTimedFrames = 500;  // 10 s of play, before the stages grow apart
 constexpr int kScales[] = {1, 4, 16};
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -90,6 +90,7 @@ void Stage(benchmark::State& state, int scale) {
     state.counters["max_us"] = *std::max_element(times.begin(), times.end()) * 1e6;
     for (int p = 0; p < engine::StepProfile::kPhases; ++p)
         state.counters[engine::StepProfile::Name(p)] = profile.seconds[p] / steps * 1e6;
+    state.counters["pairs"] = static_cast<double>(profile.contacts) / steps;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / steps;
     state.counters["quiet_allocs_max"] = static_cast<double>(quietMax);
     state.counters["quiet_frames"] = static_cast<double>(quietFrames);

@@ -75,6 +75,7 @@ class Behaviour : public Handleable {
   private:
     friend class World;
     friend class SceneObject;
+    friend class ContactTracker;
     uint32_t hooks_ = kAllHooks;
     SceneObject* object_ = nullptr;
     bool created_ = false;

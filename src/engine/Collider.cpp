@@ -1,6 +1,7 @@
 #include "engine/Collider.h"
 
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -15,6 +16,15 @@ Bounds Collider::GetBounds() const {
     boundsCenter_ = center;
     boundsSize_ = size;
     return bounds_;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Body::SetVelocity(const Vec3& v) {
+    velocity_ = v;
+    if (!moving_ && v != Vec3{0.0f}) GetWorld().OnBodyMoving(*this);
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@ class StepProfile {
     static const char* Name(int phase);
 
     std::array<double, kPhases> seconds{};
+    uint64_t contacts = 0;  // pairs found, summed over the steps
 
     void Start() { lap_ = Clock::now(); }
     // Books the time since the last lap to `phase`.

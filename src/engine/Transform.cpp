@@ -7,17 +7,14 @@
 
 namespace engine {
 
-void Transform::MarkDirty() {
-    dirty_ = true;
-    for (Transform* child : children_) child->Changed();
-}
-
-// The same products, in the same order, as composing up the chain on every call.
+// The same products, in the same order, as composing up the chain on every call. The parent
+// has been validated.
 void Transform::Refresh() const {
     const Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
                        glm::scale(Mat4{1.0f}, localScale_);
     if (parent_) {
-        world_ = parent_->LocalToWorld() * local;
+        world_ = parent_->world_ * local;
+        parentVersion_ = parent_->version_;
         rotation_ = parent_->rotation_ * localRotation_;
         lossyScale_ = parent_->lossyScale_ * localScale_;
     } else {
@@ -40,7 +37,7 @@ void Transform::SetPosition(const Vec3& p) {
 
 Quat Transform::Rotation() const {
     if (!parent_) return localRotation_;
-    if (dirty_) Refresh();
+    Validate();
     return rotation_;
 }
 
@@ -51,7 +48,7 @@ void Transform::SetRotation(const Quat& q) {
 
 Vec3 Transform::LossyScale() const {
     if (!parent_) return localScale_;
-    if (dirty_) Refresh();
+    Validate();
     return lossyScale_;
 }
 

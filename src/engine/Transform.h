@@ -60,12 +60,12 @@ class Transform : public Handleable {
     void LookAt(const Vec3& target, const Vec3& up = Vec3{0, 1, 0});
 
     const Mat4& LocalToWorld() const {
-        if (dirty_) Refresh();
+        Validate();
         return world_;
     }
     // Counts the changes of the world matrix, so that what is derived from it can be kept.
     uint64_t WorldVersion() const {
-        if (dirty_) Refresh();
+        Validate();
         return version_;
     }
     Vec3 TransformPoint(const Vec3& local) const;
@@ -83,26 +83,32 @@ class Transform : public Handleable {
   private:
     friend class World;
     void DetachChild(Transform* child);
-    // The world values are cached until this transform or one above it changes; a changed
-    // transform marks everything below it, so a clean transform has a clean parent.
-    void Changed() {
-        if (!dirty_) MarkDirty();
+    // The world values are cached until this transform or one above it changes. A change
+    // marks only the transform itself; the ones below see it as a new version of their parent
+    // when they are next read, so that moving a group costs the same however big it is.
+    void Changed() { dirty_ = true; }
+    void Validate() const {
+        if (parent_) {
+            parent_->Validate();
+            if (parent_->version_ != parentVersion_) dirty_ = true;
+        }
+        if (dirty_) Refresh();
     }
-    void MarkDirty();
     void Refresh() const;
 
+    // What validating reads comes first.
     SceneObject* object_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable bool dirty_ = true;
+    mutable uint64_t version_ = 0;
+    mutable uint64_t parentVersion_ = 0;  // the parent's version this one was composed with
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
-
-    mutable bool dirty_ = true;
-    mutable uint64_t version_ = 0;
     mutable Mat4 world_{1.0f};
     mutable Quat rotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1.0f};
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine
