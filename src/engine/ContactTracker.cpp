@@ -88,15 +88,16 @@ void ContactTracker::Order() {
     uint32_t begin = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t end = bucketStart_[i];
-        uint32_t* first = bucketed_.data() + begin;
-        uint32_t* last = bucketed_.data() + end;
-        for (uint32_t* p = first + 1; p < last; ++p)  // a box meets a handful of others
-            for (uint32_t* q = p; q > first && q[-1] > q[0]; --q) std::swap(q[-1], q[0]);
+        if (end == begin) continue;
+        for (uint32_t p = begin + 1; p < end; ++p)  // a box meets a handful of others
+            for (uint32_t q = p; q > begin && bucketed_[q - 1] > bucketed_[q]; --q)
+                std::swap(bucketed_[q - 1], bucketed_[q]);
         const SceneObject* object = boxObject_[i];
         const uint64_t sequence = boxSequence_[i];
-        for (const uint32_t* p = first; p < last; ++p) {
-            if (boxObject_[*p] == object) continue;
-            contacts_.push_back({sequence, boxSequence_[*p], static_cast<uint32_t>(i), *p, 0, 0});
+        for (uint32_t p = begin; p < end; ++p) {
+            const uint32_t j = bucketed_[p];
+            if (boxObject_[j] == object) continue;
+            contacts_.push_back({sequence, boxSequence_[j], static_cast<uint32_t>(i), j, 0, 0});
         }
         begin = end;
     }
