@@ -131,18 +131,11 @@ void ContactTracker::Deliver() {
     // Both lists are in sequence order: one walk tells new pairs from lasting ones.
     size_t last = 0;
     for (size_t k = 0; k < contacts_.size(); ++k) {
-        // Objects some pairs ahead, and their listeners a little nearer, when the objects
-        // should have arrived.
+        // The objects some pairs ahead: in a big scene each would be a cache miss.
         if (k + 8 < contacts_.size()) {
             const Contact& ahead = contacts_[k + 8];
             __builtin_prefetch(boxObject_[ahead.a]);
             __builtin_prefetch(boxObject_[ahead.b]);
-        }
-        if (k + 4 < contacts_.size()) {
-            const Contact& near = contacts_[k + 4];
-            for (const uint32_t box : {near.a, near.b})
-                for (const Behaviour* hook : boxObject_[box]->ContactHooks())
-                    __builtin_prefetch(hook);
         }
         Contact& c = contacts_[k];
         while (last < previous_.size() &&
