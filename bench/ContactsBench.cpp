@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -232,7 +233,8 @@ void FindContacts(benchmark::State& state, Kind kind, uint32_t n) {
     using benchmark::Counter;
     std::sort(times.begin(), times.end());
     auto percentile = [&](double share) {
-        return times[static_cast<size_t>(share * static_cast<double>(times.size() - 1) + 0.5)];
+        return times[static_cast<size_t>(
+            std::lround(share * static_cast<double>(times.size() - 1)))];
     };
     state.counters["p50_us"] = percentile(0.50) * 1e6;
     state.counters["p99_us"] = percentile(0.99) * 1e6;

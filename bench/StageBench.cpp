@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -34,7 +35,8 @@ constexpr int kScales[] = {1, 4, 16};
 
 double Percentile(std::vector<double> sorted, double share) {
     std::sort(sorted.begin(), sorted.end());
-    const auto at = static_cast<size_t>(share * static_cast<double>(sorted.size() - 1) + 0.5);
+    const auto at =
+        static_cast<size_t>(std::lround(share * static_cast<double>(sorted.size() - 1)));
     return sorted[std::min(at, sorted.size() - 1)];
 }
 
