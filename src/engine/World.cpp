@@ -309,6 +309,8 @@ void World::FixedStep() {
         }
         if (!b->enabled || b->GetObject().Destroyed() || !b->GetObject().ActiveInHierarchy())
             continue;
+        // A body at rest stays put: a world round trip would walk a child off its local place.
+        if (b->Velocity() == Vec3{0.0f}) continue;
         Transform& t = b->GetTransform();
         t.SetPosition(t.Position() + velocity * fixedDeltaTime_);
     }

@@ -17,6 +17,10 @@ using engine::Vec3;
 
 void ControlSystem::OnCreate() {
     SystemTransform = &GetTransform();
+    // The preset tiles are the group's from the start, not only from its first frame: a
+    // group copied in mid-frame would otherwise show tiles that belong to nobody.
+    for (auto& tile : Islands)
+        if (tile) tile->islandSystem = this;
 }
 
 void ControlSystem::OnFirstFrame() {
@@ -41,6 +45,21 @@ void ControlSystem::OnFixedStep() {
     }
 }
 
+namespace {
+bool Faces(const GenericIsland& tile, const Utility::ConnectingSides& side, const Vec3& cell) {
+    return engine::SqrMagnitude(tile.IslandPosition() + side.Side * IslandConsts::TileDSize -
+                                cell) < 0.25f;
+}
+}  // namespace
+
+GenericIsland* ControlSystem::TileAt(const Vec3& position, const GenericIsland* except) const {
+    for (const auto& tile : Islands)
+        if (tile && tile.Get() != except &&
+            engine::SqrMagnitude(tile->IslandPosition() - position) < 1.0f)
+            return tile.Get();
+    return nullptr;
+}
+
 void ControlSystem::AddIslandTile(GenericIsland* island) {
     if (!island) return;
     Islands.emplace_back(island);
@@ -58,8 +77,13 @@ void ControlSystem::AddIslandTile(GenericIsland* island) {
         GenericIsland* t = Islands[i].Get();
         if (!t || t == island) continue;
         if (engine::SqrMagnitude(t->IslandPosition() - position) > 4.1f) continue;
-        if (auto* side = t->GetClosestSide(position)) side->ConnectIsland(island);
-        if (auto* side = island->GetClosestSide(t->IslandPosition())) side->ConnectIsland(t);
+        // A side takes only the tile on the cell it faces. When that side is taken already
+        // (two tiles on one cell), the nearest open side faces open water and stays open.
+        if (auto* side = t->GetClosestSide(position); side && Faces(*t, *side, position))
+            side->ConnectIsland(island);
+        if (auto* side = island->GetClosestSide(t->IslandPosition());
+            side && Faces(*island, *side, t->IslandPosition()))
+            side->ConnectIsland(t);
     }
     island->Paint(IslandSkin());
     OnIslandConnect(*island);

@@ -67,6 +67,9 @@ class ControlSystem : public engine::Behaviour {
     engine::Routine RandomUnitsMove();
 
     void AddIslandTile(GenericIsland* island);
+    // The member tile on the cell at `position` other than `except`, or none.
+    GenericIsland* TileAt(const engine::Vec3& position,
+                          const GenericIsland* except = nullptr) const;
     void AddUnit(Unit& unit);
     void PaintSystem();
     void PutIslandNearTo(GenericIsland* island);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/Random.h"
 #include "levels/LevelManager.h"
@@ -21,7 +22,14 @@ int IslandSystem::Influence() const {
     float sum = 0.0f;
     for (const auto& unit : Units)
         if (unit) sum += unit->CurrentHealth();
-    return static_cast<int>(std::nearbyint(sum));  // halfway goes to the even neighbour
+    // Halfway goes to the even neighbour; beyond the int range the value saturates.
+    const double rounded = std::nearbyint(static_cast<double>(sum));
+    if (std::isnan(rounded)) return 0;
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(rounded);
 }
 
 void IslandSystem::SetInfluence(int) {

@@ -116,13 +116,16 @@ void GenericIsland::OnClaimedArrived(Generic::ICollectable& claimed) {
         return;
     }
     if (auto node = tile->MyNode()) node->SetObject(nullptr);
-    const bool joins = islandSystem && islandSystem == claimingGroup_;
+    // The group we claimed for may have broken up while the tile was on its way (it stays
+    // free, also when another group has taken this tile meanwhile), or another claim of the
+    // group may have filled the cell first: claims reserve nothing.
+    const bool joins = islandSystem && islandSystem == claimingGroup_ &&
+                       !islandSystem->TileAt(tile->IslandPosition(), tile);
     if (joins) {
         islandSystem->AddIslandTile(tile);
     } else {
-        // The group we claimed for broke up while the tile was on its way: it stays a free
-        // tile, also when another group has taken this tile meanwhile.
         tile->GetObject().SetTag("NeutralIsland");
+        tile->Paint(LevelManager::GetDefaultSkin());
     }
     closestSide = nullptr;
     if (auto* body = tile->GetBehaviour<engine::Body>()) body->SetVelocity(Vec3{0.0f});
@@ -175,7 +178,8 @@ void GenericIsland::OnFixedStep() {
         auto* c = claimed_ ? dynamic_cast<Generic::ICollectable*>(claimed_.Get()) : nullptr;
         if (!c || !c->isMoving()) EndClaim();
     }
-    if (!islandSystem) PullBackIntoArea();
+    // A claimed tile on its way is the collect motion's, also when its cell lies beyond the edge.
+    if (!islandSystem && !isMoving_) PullBackIntoArea();
 }
 
 void GenericIsland::PullBackIntoArea() {

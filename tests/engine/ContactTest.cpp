@@ -53,6 +53,20 @@ TEST_F(ContactTest, EnterOnTheFirstOverlappingStepThenStay) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "b enter a", "a stay b", "b stay a"}));
 }
 
+// A tile of a moving group carries a body at rest: the group's motion must not walk it off
+// its place in the group by the float noise of a world round trip every step.
+TEST_F(ContactTest, ABodyAtRestKeepsItsPlaceUnderAMovingParent) {
+    SceneObject& group = t.Create("group", Vec3{-30.3868f, 0, -16.9574f});
+    SceneObject& tile = t.world.CreateObject("tile", &group.GetTransform());
+    tile.GetTransform().SetLocalPosition(Vec3{-14, 0, 4});
+    tile.AddBehaviour<engine::Body>();
+    for (int i = 0; i < 500; ++i) {
+        group.GetTransform().Translate(Vec3{0.0731f, 0, -0.0417f});
+        t.RunFixedSteps(1);
+    }
+    EXPECT_EQ(tile.GetTransform().LocalPosition(), (Vec3{-14, 0, 4}));
+}
+
 TEST_F(ContactTest, DisabledCollidersAndInactiveObjectsGetNoContacts) {
     Box("a", Vec3{0, 0, 0});
     SceneObject& b = Box("b", Vec3{1, 0, 0});

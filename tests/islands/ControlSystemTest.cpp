@@ -142,6 +142,38 @@ TEST_F(ControlSystemTest, AddUnitParentsItAndSwitchesOffItsVolume) {
     EXPECT_EQ(g.Units.size(), 1u);
 }
 
+// A tile set onto a cell that another tile holds (a placement does not look): its neighbour's
+// facing side is taken already, and no other side may take the newcomer instead.
+TEST_F(ControlSystemTest, ASideLinksOnlyTheTileOnTheCellItFaces) {
+    SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{0.0f});
+    t.RunFrames(1);
+    GenericIsland& first = *g.Islands[0];
+    GenericIsland& right = scene.FreeTile(Vec3{2, 0, 0});
+    GenericIsland& stacked = scene.FreeTile(Vec3{2, 0, 0});
+    g.AddIslandTile(&right);
+    g.AddIslandTile(&stacked);
+
+    EXPECT_EQ(first.GetConnectedIslands(), (std::vector<GenericIsland*>{&right}));
+    EXPECT_EQ(right.GetConnectedIslands(), (std::vector<GenericIsland*>{&first}));
+    EXPECT_EQ(stacked.GetConnectedIslands(), (std::vector<GenericIsland*>{&first}));
+    EXPECT_EQ(stacked.SideTiles[1].connectedIsland.Get(), &first) << "its -x side faces first";
+    for (GenericIsland* tile : {&first, &right, &stacked})
+        for (const auto& side : tile->SideTiles)
+            EXPECT_EQ(side.board->ActiveSelf(), side.isEmpty());
+}
+
+// A group copied in the middle of a frame (the boss after its countdown) must not leave its
+// preset tiles looking free until its first frame.
+TEST_F(ControlSystemTest, ACopiedGroupsPresetTilesAreItsOwnFromTheStart) {
+    for (const engine::Template* tmpl :
+         {&scenes::Templates::EnemyGroup(), &scenes::Templates::PlayerGroup()}) {
+        auto& group = *engine::Copy(*tmpl, nullptr, Vec3{0.0f}).GetBehaviour<ControlSystem>();
+        ASSERT_FALSE(group.Islands.empty());
+        for (auto& tile : group.Islands) EXPECT_EQ(tile->islandSystem.Get(), &group) << tmpl->name;
+        engine::Destroy(group.GetObject());
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/TextLabel3D.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/IslandSystem.h"
@@ -77,7 +79,13 @@ TEST_F(IslandSystemTest, InfluenceRoundsHalfwayToEvenAndFeedsTheScoreLabel) {
     const struct {
         std::vector<float> health;
         int influence;
-    } cases[] = {{{0.5f, 1.0f, 1.0f}, 2}, {{1.5f, 2.0f}, 4}, {{}, 0}, {{0.4f}, 0}};
+    } cases[] = {{{0.5f, 1.0f, 1.0f}, 2},
+                 {{1.5f, 2.0f}, 4},
+                 {{}, 0},
+                 {{0.4f}, 0},
+                 // Beyond the int range the sum saturates.
+                 {{2e9f, 2e9f}, std::numeric_limits<int>::max()},
+                 {{-3e9f}, std::numeric_limits<int>::min()}};
     for (const auto& c : cases) {
         IslandSystem& g = scene.MakeGroup<IslandSystem>(Vec3{0.0f});
         auto& label = t.Create("score").AddBehaviour<engine::TextLabel3D>();

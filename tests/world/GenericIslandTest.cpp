@@ -202,4 +202,75 @@ TEST_F(GenericIslandTest, AClaimerWhoseClaimedTileVanishesCanCollectAgain) {
     EXPECT_EQ(next.islandSystem.Get(), &enemy);
 }
 
+// Whether every side of `tile` holds exactly the tile on the cell it faces, if any, and shows
+// its board exactly while open.
+void ExpectSidesFaceTheirNeighbours(const GenericIsland& tile, const std::string& where) {
+    for (const auto& side : tile.SideTiles) {
+        EXPECT_EQ(side.board->ActiveSelf(), side.isEmpty()) << where;
+        if (side.isEmpty()) continue;
+        const Vec3 cell = tile.IslandPosition() + side.Side * 2.0f;
+        EXPECT_LT(glm::length(side.connectedIsland->IslandPosition() - cell), 1e-3f) << where;
+    }
+}
+
+// The glide's target lies beyond the area's edge; the tile must not be pulled back on its way.
+TEST_F(GenericIslandTest, AClaimedTileBoundForACellOutsideTheAreaArrives) {
+    auto& enemy = scene.MakeGroup<FreeInputIslandSystem>(Vec3{0.0f});
+    GenericIsland& claimer = *enemy.Islands[0];
+    scene.Settle();
+    enemy.GetTransform().SetPosition(Vec3{17, 0, 0});
+    GenericIsland& free = scene.FreeTile(Vec3{18.1f, 0, 0.2f});
+    t.RunFixedSteps(1);
+    ASSERT_TRUE(free.isMoving());
+    t.RunFixedSteps(40);
+    EXPECT_FALSE(free.isMoving());
+    EXPECT_FALSE(claimer.isConnectig());
+    EXPECT_EQ(free.islandSystem.Get(), &enemy);
+    EXPECT_LT(glm::length(free.GetTransform().LocalPosition() - Vec3{2, 0, 0}), 1e-4f);
+}
+
+// Tiles at (0, 0, 0) and (-2, 0, 2) both claim into the empty cell (-2, 0, 0) in one step.
+TEST_F(GenericIslandTest, OfTwoTilesClaimedIntoOneCellTheLaterEndsFreeAndIsCollectedAgain) {
+    auto& enemy = scene.MakeGroup<FreeInputIslandSystem>(Vec3{0.0f});
+    GenericIsland& origin = *enemy.Islands[0];
+    GenericIsland& corner = scene.FreeTile(Vec3{-2, 0, 2});
+    corner.GetObject().SetTag("EnemyIsland");
+    enemy.AddIslandTile(&corner);
+    scene.Settle();
+    GenericIsland& a = scene.FreeTile(Vec3{-1.1f, 0, -0.9f});
+    GenericIsland& b = scene.FreeTile(Vec3{-2.8f, 0, 1.0f});
+    t.RunFixedSteps(1);
+    ASSERT_TRUE(origin.isConnectig());
+    ASSERT_TRUE(corner.isConnectig());
+    while (a.isMoving() || b.isMoving()) {
+        t.RunFixedSteps(1);
+        ASSERT_LT(t.world.Seconds(), 3.0);
+    }
+
+    ASSERT_NE(a.islandSystem.Get() == &enemy, b.islandSystem.Get() == &enemy)
+        << "exactly one joins the cell";
+    GenericIsland& joined = a.islandSystem ? a : b;
+    GenericIsland& later = a.islandSystem ? b : a;
+    EXPECT_LT(glm::length(joined.IslandPosition() - Vec3{-2, 0, 0}), 1e-4f);
+    EXPECT_LT(glm::length(later.IslandPosition() - Vec3{-2, 0, 0}), 1e-4f) << "where it stopped";
+    EXPECT_EQ(later.GetObject().Tag(), "NeutralIsland");
+    EXPECT_EQ(later.Materials[0]->material, LevelManager::GetDefaultSkin());
+    EXPECT_EQ(later.Scale(), Vec3{1.0f});
+    EXPECT_EQ(later.GetTransform().Parent(), nullptr);
+    EXPECT_FALSE(origin.isConnectig());
+    EXPECT_FALSE(corner.isConnectig());
+    EXPECT_EQ(enemy.Islands.size(), 3u);
+
+    t.RunFixedSteps(20);
+    ASSERT_EQ(later.islandSystem.Get(), &enemy) << "collected again, into an open cell";
+    ASSERT_EQ(enemy.Islands.size(), 4u);
+    for (size_t i = 0; i < enemy.Islands.size(); ++i) {
+        ExpectSidesFaceTheirNeighbours(*enemy.Islands[i], "tile " + std::to_string(i));
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GT(glm::length(enemy.Islands[i]->IslandPosition() -
+                                  enemy.Islands[j]->IslandPosition()),
+                      1.0f);
+    }
+}
+
 }  // namespace

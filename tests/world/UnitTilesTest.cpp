@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "islands/FreeInputIslandSystem.h"
@@ -419,15 +420,25 @@ TEST(UnitTilesGroupGone, ATurretArrivingAtAGroupThatIsGoneKeepsItsGunner) {
 }
 
 TEST_F(UnitTilesTest, TheSailFacesTheGroupsDirectionOfTravel) {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
     auto& steered = scene.MakeGroup<SteeredGroup>(Vec3{0, 0, -10});
     auto& sail = CopyFree<SailIsland>(scenes::Templates::SailTile(), Vec3{2, 0, -10});
     steered.AddIslandTile(&sail);
     const struct {
         Vec3 axis;
         float look;
-    } cases[] = {{{0, 0, 1}, 0.0f},    {{1, 0, 0}, 90.0f}, {{0, 0, -1}, 180.0f},
-                 {{-1, 0, 0}, -90.0f}, {{1, 0, 1}, 45.0f}, {{0.05f, 0, 0}, 90.0f},
-                 {{0, 0, 0}, 0.0f}};
+    } cases[] = {{{0, 0, 1}, 0.0f},
+                 {{1, 0, 0}, 90.0f},
+                 {{0, 0, -1}, 180.0f},
+                 {{-1, 0, 0}, -90.0f},
+                 {{1, 0, 1}, 45.0f},
+                 {{0.05f, 0, 0}, 90.0f},
+                 // No direction to face: the sail keeps its heading.
+                 {{0, 0, 0}, 90.0f},
+                 {{kNaN, 0, 1}, 90.0f},
+                 {{0, 0, kInf}, 90.0f},
+                 {{0, 1, 0}, 90.0f}};
     for (const auto& c : cases) {
         steered.axis = c.axis;
         t.RunFixedSteps(1);
