@@ -10,8 +10,13 @@ namespace engine {
 // The same products, in the same order, as composing up the chain on every call. The parent
 // has been validated.
 void Transform::Refresh() const {
-    const Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4{1.0f}, localScale_);
+    // Translation times rotation times scale, written out: the products with the identity's
+    // zeros and ones give these very values, without two full matrix products.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4{localPosition_, 1.0f};
     if (parent_) {
         world_ = parent_->world_ * local;
         parentVersion_ = parent_->version_;
