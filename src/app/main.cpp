@@ -9,6 +9,7 @@
 #include "scenes/GameCamera.h"
 #include "scenes/Templates.h"
 #include "screens/LanguageFiles.h"
+#include "sim/SimCommand.h"
 
 namespace {
 
@@ -47,8 +48,11 @@ static int Run(int argc, char** argv) {
     check->add_option("--assets", assets, "the assets folder to check (default: the game's)")
         ->check(CLI::ExistingDirectory);
 
+    sim::SimCommand simCommand{app};
+
     CLI11_PARSE(app, argc, argv);
     if (check->parsed()) return CheckAssets(assets);
+    if (simCommand.Parsed()) return simCommand.Run();
     std::cout << app.help();
     return 0;
 }
