@@ -143,7 +143,7 @@ engine::Routine ScoreMenu::ScenarioWin() {
     SetText(Title, LocalizationManager::Localized("STAGECLEAR"));
     if (audio) audio->PlayOneShot(WinSound);
     ShowMarkers(stage - 1);
-    if (Prefs::GetInt(StoredKeys::Vibro) == 0) {
+    if (StoredKeys::VibrationOn()) {
         platform::Services::GetDevice().Vibrate();
         engine::Log::Write("vibration");
     }
