@@ -70,15 +70,14 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun Play(const std::filesystem::path& dir, const std::string& args) {
+ProgramRun RunOnce(const std::filesystem::path& dir, const std::string& args, int server) {
     const std::string command =
         "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy " +
         // The GL driver leaks from a library it unloads again, which no suppression can name;
         // the window code's own leaks are checked by the unit tests.
-        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -n " +
-        // Other test runs on the machine start their own servers: begin the search elsewhere.
-        std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x1024x24' " + ISLANDS_BINARY +
-        " --data-dir '" + (dir / "data").string() + "' " + args + " 2>&1";
+        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -n " + std::to_string(server) +
+        " -s '-screen 0 1280x1024x24' " + ISLANDS_BINARY + " --data-dir '" +
+        (dir / "data").string() + "' " + args + " 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -86,6 +85,18 @@ ProgramRun Play(const std::filesystem::path& dir, const std::string& args) {
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+ProgramRun Play(const std::filesystem::path& dir, const std::string& args) {
+    // Other test runs on the machine start their own X servers: the search begins elsewhere
+    // for each, and a server number taken between xvfb-run's check and its start is tried
+    // again on another (the game itself never ran then).
+    ProgramRun run;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        run = RunOnce(dir, args, 100 + (getpid() + attempt * 97) % 800);
+        if (run.output.find("Xvfb failed to start") == std::string::npos) break;
+    }
     return run;
 }
 
