@@ -5,5 +5,6 @@ namespace bench {
 // Registered from main so that the contact contenders run side by side for each count.
 void RegisterContactBenchmarks();
 void RegisterWorldBenchmarks();
+void RegisterStageBenchmarks();
 
 }  // namespace bench

@@ -1,4 +1,5 @@
-// Contact finding for the same moving tiles: our grid, the peer's dynamic tree and all pairs.
+// Contact finding for the same tiles: our grid, the peer's dynamic tree, sort and sweep, and
+// all pairs.
 // Before the first timing of a count, a verification pass checks that every contender gives
 // the same sorted pair list step by step; during timing, each step's pairs are summarised and
 // checked against the first contender that reached that step.
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "Benchmarks.h"
+#include "SweepBroadphase.h"
 #include "TileScene.h"
 #include "TreeBroadphase.h"
 #include "engine/Broadphase.h"
@@ -31,8 +34,12 @@ constexpr int kWarmupSteps = 30;  // the tree settles into its reinsertion rhyth
 constexpr int kVerifySteps = 150;
 constexpr double kVerifyAllPairsTests = 3e9;  // budget of box tests for all pairs per count
 constexpr uint32_t kCounts[] = {1000, 4000, 16000, 64000};
+constexpr int kTimedSteps = 300;  // the same for every contender and count
+// All pairs is timed up to this count; beyond, its 300 steps would take many minutes. It
+// still checks the others there, on as many steps as its verification budget allows.
+constexpr uint32_t kAllPairsTimedUpTo = 4000;
 
-enum class Kind { Grid, Tree, AllPairs };
+enum class Kind { Grid, Tree, Sweep, AllPairs };
 
 const char* NameOf(Kind kind) {
     switch (kind) {
@@ -40,6 +47,8 @@ const char* NameOf(Kind kind) {
             return "grid";
         case Kind::Tree:
             return "tree";
+        case Kind::Sweep:
+            return "sweep";
         case Kind::AllPairs:
             return "all_pairs";
     }
@@ -52,6 +61,8 @@ std::unique_ptr<engine::Broadphase> Make(Kind kind) {
             return std::make_unique<engine::GridBroadphase>();
         case Kind::Tree:
             return std::make_unique<TreeBroadphase>();
+        case Kind::Sweep:
+            return std::make_unique<SweepBroadphase>();
         case Kind::AllPairs:
             return std::make_unique<engine::AllPairsBroadphase>();
     }
@@ -110,6 +121,7 @@ void Verify(uint32_t n) {
     TileScene scene(n, kSeed);
     engine::GridBroadphase grid;
     TreeBroadphase tree;
+    SweepBroadphase sweep;
     engine::AllPairsBroadphase all;
     Pairs want, got;
     size_t total = 0;
@@ -124,6 +136,10 @@ void Verify(uint32_t n) {
         tree.FindPairs(scene.Boxes(), got);
         Normalise(got, Kind::Tree, n);
         Compare(want, Kind::Grid, got, Kind::Tree, n, step);
+        got.clear();
+        sweep.FindPairs(scene.Boxes(), got);
+        Normalise(got, Kind::Sweep, n);
+        Compare(want, Kind::Grid, got, Kind::Sweep, n, step);
         if (step % allPairsEvery == 0 && allPairsChecked < allPairsSteps) {
             got.clear();
             all.FindPairs(scene.Boxes(), got);
@@ -133,9 +149,10 @@ void Verify(uint32_t n) {
         }
     }
     std::fprintf(stderr,
-                 "verified %u boxes: grid = tree on %d steps, grid = all pairs on %d of them, "
-                 "%.1f pairs per step\n",
-                 n, kVerifySteps, allPairsChecked, static_cast<double>(total) / kVerifySteps);
+                 "verified %u boxes (%.0f%% at rest): grid = tree = sweep on %d steps, grid = all "
+                 "pairs on %d of them, %.1f pairs per step\n",
+                 n, 100.0 * scene.RestingShare(), kVerifySteps, allPairsChecked,
+                 static_cast<double>(total) / kVerifySteps);
 }
 
 // An order-free summary of one step's pairs, to check timed steps across contenders.
@@ -169,8 +186,11 @@ void FindContacts(benchmark::State& state, Kind kind, uint32_t n) {
     auto* tree = dynamic_cast<TreeBroadphase*>(broadphase.get());
     Pairs pairs;
     pairs.reserve(size_t{n} * 8);
-    // The tree keeps state, so it sees every warm-up step; the others only grow buffers.
-    const int fed = kind == Kind::Tree ? kWarmupSteps : kind == Kind::Grid ? 1 : 0;
+    // The tree and the sweep keep state, so they see every warm-up step; the grid only grows
+    // its buffers.
+    const int fed = kind == Kind::Tree || kind == Kind::Sweep ? kWarmupSteps
+                    : kind == Kind::Grid                      ? 1
+                                                              : 0;
     for (int step = 0; step < kWarmupSteps; ++step) {
         scene.Advance();
         if (step < kWarmupSteps - fed) continue;
@@ -181,13 +201,17 @@ void FindContacts(benchmark::State& state, Kind kind, uint32_t n) {
     std::vector<Summary>& reference = TimedSteps()[n];
     size_t step = 0;
     double totalPairs = 0, totalKept = 0, totalMoved = 0;
+    std::vector<double> times;
+    times.reserve(kTimedSteps);
     for (auto _ : state) {
         scene.Advance();
         pairs.clear();
         const auto start = std::chrono::steady_clock::now();
         broadphase->FindPairs(scene.Boxes(), pairs);
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds);
 
         const Summary summary = Summarise(pairs);
         if (step < reference.size()) {
@@ -207,6 +231,13 @@ void FindContacts(benchmark::State& state, Kind kind, uint32_t n) {
         }
     }
     using benchmark::Counter;
+    std::sort(times.begin(), times.end());
+    auto percentile = [&](double share) {
+        return times[static_cast<size_t>(
+            std::lround(share * static_cast<double>(times.size() - 1)))];
+    };
+    state.counters["p50_us"] = percentile(0.50) * 1e6;
+    state.counters["p99_us"] = percentile(0.99) * 1e6;
     state.counters["boxes"] = n;
     state.counters["pairs"] = Counter(totalPairs, Counter::kAvgIterations);
     if (tree) {
@@ -219,11 +250,13 @@ void FindContacts(benchmark::State& state, Kind kind, uint32_t n) {
 
 void RegisterContactBenchmarks() {
     for (const uint32_t n : kCounts) {
-        for (const Kind kind : {Kind::Grid, Kind::Tree, Kind::AllPairs}) {
+        for (const Kind kind : {Kind::Grid, Kind::Tree, Kind::Sweep, Kind::AllPairs}) {
+            if (kind == Kind::AllPairs && n > kAllPairsTimedUpTo) continue;
             const std::string name =
                 std::string("contacts/") + NameOf(kind) + "/" + std::to_string(n);
             benchmark::RegisterBenchmark(
                 name.c_str(), [kind, n](benchmark::State& s) { FindContacts(s, kind, n); })
+                ->Iterations(kTimedSteps)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
         }

@@ -3,29 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SplitMix.h"
+
 namespace bench {
 
 namespace {
-
-// Our own generator and mapping, so that the scene is the same with any standard library.
-class SplitMix {
-  public:
-    explicit SplitMix(uint64_t seed) : state_(seed) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    // Uniform in [0, 1).
-    float Unit() { return static_cast<float>(Next() >> 40) * (1.0f / 16777216.0f); }
-    int Range(int lo, int hi) {  // lo..hi, both included
-        return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1));
-    }
-
-  private:
-    uint64_t state_;
-};
 
 struct Cell {
     int x, z;
@@ -70,8 +52,7 @@ TileScene::TileScene(uint32_t tiles, uint64_t seed)
                                 static_cast<float>(maxZ - minZ) * kSpacing + kTrigger);
         g.origin =
             engine::Vec2(rng.Unit() * (side_ - g.extent.x), rng.Unit() * (side_ - g.extent.y));
-        const float angle = rng.Unit() * 6.28318530718f;
-        g.velocity = engine::Vec2(std::cos(angle), std::sin(angle)) * kSpeed;
+        g.velocity = engine::Vec2(0.0f);
         groups_.push_back(g);
         placed += g.count;
     };
@@ -81,12 +62,35 @@ TileScene::TileScene(uint32_t tiles, uint64_t seed)
         addGroup(GrowBlob(size, rng));
     }
     while (placed < tiles) addGroup({{0, 0}});
+    // Groups in a random order rest until their tiles make up the resting share; the rest move.
+    std::vector<size_t> order(groups_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[rng.Next() % i]);
+    uint32_t resting = 0;
+    for (const size_t i : order) {
+        Group& g = groups_[i];
+        if (static_cast<float>(resting) < kRestingShare * static_cast<float>(tiles)) {
+            resting += g.count;
+            continue;
+        }
+        const float angle = rng.Unit() * 6.28318530718f;
+        const float speed = kMinSpeed + rng.Unit() * (kMaxSpeed - kMinSpeed);
+        g.velocity = engine::Vec2(std::cos(angle), std::sin(angle)) * speed;
+    }
     boxes_.resize(offsets_.size());
     Place();
 }
 
+float TileScene::RestingShare() const {
+    uint32_t resting = 0;
+    for (const Group& g : groups_)
+        if (g.velocity == engine::Vec2(0.0f)) resting += g.count;
+    return static_cast<float>(resting) / static_cast<float>(boxes_.size());
+}
+
 void TileScene::Advance() {
     for (Group& g : groups_) {
+        if (g.velocity == engine::Vec2(0.0f)) continue;
         g.origin += g.velocity * kStep;
         // Bounce off the edges: mirror the overshoot back into the area.
         for (int axis = 0; axis < 2; ++axis) {

@@ -8,10 +8,12 @@
 
 namespace bench {
 
-// A busy stage for the contact benchmarks: island groups of adjacent tiles and free tiles, all
-// drifting at a fixed speed and bouncing off the edges of a square area. Every box is a tile's
-// trigger volume, a little larger than the tile so that neighbours in a group overlap. The
-// same seed gives the same boxes step by step, so contenders can be checked against each other.
+// A busy stage for the contact benchmarks: island groups of adjacent tiles and free tiles on a
+// square area. About 70 % of the tiles rest, as free tiles and idle groups do; the others
+// drift at speeds and headings of their own and bounce off the edges of the area, so that they
+// leave their neighbourhoods at different steps. Every box is a tile's trigger volume, a
+// little larger than the tile so that neighbours in a group overlap. The same seed gives the
+// same boxes step by step, so contenders can be checked against each other.
 class TileScene {
   public:
     static constexpr float kSpacing = 2.0f;       // tiles of a group sit on this grid
@@ -20,8 +22,9 @@ class TileScene {
     static constexpr float kAreaPerTile = 12.0f;  // square area side = sqrt(tiles * this)
     static constexpr float kFreeShare = 0.25f;    // share of tiles that float alone
     static constexpr int kMinGroup = 3, kMaxGroup = 12;
-    static constexpr float kSpeed = 5.0f;  // units per second, every group and free tile
-    static constexpr float kStep = 0.02f;  // the engine's fixed step
+    static constexpr float kRestingShare = 0.7f;                // share of tiles that do not move
+    static constexpr float kMinSpeed = 1.0f, kMaxSpeed = 8.0f;  // units per second
+    static constexpr float kStep = 0.02f;                       // the engine's fixed step
 
     TileScene(uint32_t tiles, uint64_t seed);
 
@@ -31,6 +34,8 @@ class TileScene {
     std::span<const engine::Bounds> Boxes() const { return boxes_; }
     float Side() const { return side_; }
     size_t GroupCount() const { return groups_.size(); }
+    // The share of boxes that do not move.
+    float RestingShare() const;
 
   private:
     struct Group {

@@ -25,6 +25,8 @@ void TreeBroadphase::Rebuild(std::span<const engine::Bounds> boxes) {
     moveBuffer_.clear();
     kept_.clear();
     edges_.assign(boxes.size(), {});
+    // Room for every candidate a box meets, so that the timed steps allocate nothing.
+    for (auto& list : edges_) list.reserve(kEdgesPerBox);
     for (size_t i = 0; i < boxes.size(); ++i) {
         const b2AABB box = PlaneBox(boxes[i]);
         const int32 proxy = tree_->CreateProxy(box, reinterpret_cast<void*>(uintptr_t{i}));

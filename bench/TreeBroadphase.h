@@ -19,6 +19,8 @@ namespace bench {
 // Reported pairs are the kept pairs whose boxes strictly overlap in 3D.
 class TreeBroadphase final : public engine::Broadphase {
   public:
+    static constexpr size_t kEdgesPerBox = 24;
+
     TreeBroadphase();
     ~TreeBroadphase() override;
 

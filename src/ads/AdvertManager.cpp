@@ -194,22 +194,21 @@ void AdvertManager::LoadedEvent(const std::string& adId) {
 }
 
 void AdvertManager::LoadFailedEvent(const std::string& adId, int error) {
+    Failed(adId, error);
+}
+
+void AdvertManager::FailedToDisplayEvent(const std::string& adId, int error) {
+    // The ad that failed is used up: another one is loaded, as after a failed load.
+    Failed(adId, error);
+}
+
+void AdvertManager::Failed(const std::string& adId, int error) {
     engine::Log::Write(fmt::format("{0} with: {1}", adId, error));
     CurrentAdStatus = "fail";
     isNeedRewardUser = false;
     CallToCloseAd();
     // The failed request is over: a later ad must not run its callbacks.
     ForgetRequest();
-    ScheduleRetry();
-}
-
-void AdvertManager::FailedToDisplayEvent(const std::string& adId, int error) {
-    engine::Log::Write(fmt::format("{0} with: {1}", adId, error));
-    CurrentAdStatus = "fail";
-    isNeedRewardUser = false;
-    CallToCloseAd();
-    ForgetRequest();
-    // The ad that failed is used up: load another one, as after a failed load.
     ScheduleRetry();
 }
 

@@ -55,6 +55,8 @@ class AdvertManager {
     static std::optional<double> RetryAt() { return retryAt_; }
 
   private:
+    // A load or display failure: the request ends without its callbacks, a load follows later.
+    static void Failed(const std::string& adId, int error);
     static void ScheduleRetry();
     static void ShowWaitingPanel(bool show);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <vector>
 
 #include "engine/AudioSource.h"
 #include "engine/ClassState.h"
@@ -10,9 +10,13 @@
 namespace engine {
 
 namespace {
+// The pending requests are a ring of kMaxPending slots, oldest at `first`: a headless game,
+// which nobody drains, keeps the newest without allocating on every sound.
 struct AudioState {
     float masterVolume = 1.0f;
-    std::deque<AudioRequest> pending;
+    std::vector<AudioRequest> ring;
+    size_t first = 0;
+    size_t count = 0;
 };
 
 AudioState& State() {
@@ -37,21 +41,30 @@ float Audio::MasterVolume() {
 }
 
 void Audio::Request(AudioRequest request) {
-    auto& pending = State().pending;
-    pending.push_back(std::move(request));
-    while (pending.size() > kMaxPending) pending.pop_front();
+    AudioState& s = State();
+    if (s.ring.empty()) s.ring.resize(kMaxPending);
+    if (s.count == kMaxPending) {
+        s.ring[s.first] = std::move(request);  // the oldest goes
+        s.first = (s.first + 1) % kMaxPending;
+        return;
+    }
+    s.ring[(s.first + s.count) % kMaxPending] = std::move(request);
+    ++s.count;
 }
 
 std::vector<AudioRequest> Audio::TakeRequests() {
-    auto& pending = State().pending;
-    std::vector<AudioRequest> out(std::make_move_iterator(pending.begin()),
-                                  std::make_move_iterator(pending.end()));
-    pending.clear();
+    AudioState& s = State();
+    std::vector<AudioRequest> out;
+    out.reserve(s.count);
+    for (size_t i = 0; i < s.count; ++i)
+        out.push_back(std::move(s.ring[(s.first + i) % kMaxPending]));
+    s.first = 0;
+    s.count = 0;
     return out;
 }
 
 size_t Audio::PendingRequests() {
-    return State().pending.size();
+    return State().count;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -55,9 +56,27 @@ class Behaviour : public Handleable {
     virtual void OnContactStay(Collider&) {}
     virtual void OnDrawGizmos(Gizmos&) {}
 
+    // The hooks a behaviour class overrides; the world calls only those.
+    enum Hook : uint32_t {
+        kFirstFrameHook = 1,
+        kFrameHook = 2,
+        kLateFrameHook = 4,
+        kFixedStepHook = 8,
+        kContactHook = 16,  // OnContactEnter or OnContactStay
+        kGizmosHook = 32,
+        kAllHooks = 63,
+    };
+    // Read from the class itself: a hook that is not overridden anywhere between Behaviour and
+    // T is named as Behaviour's own member.
+    template <class T>
+    static constexpr uint32_t HooksOf();
+    uint32_t Hooks() const { return hooks_; }
+
   private:
     friend class World;
     friend class SceneObject;
+    friend class ContactTracker;
+    uint32_t hooks_ = kAllHooks;
     SceneObject* object_ = nullptr;
     bool created_ = false;
     bool started_ = false;
@@ -68,6 +87,23 @@ class Behaviour : public Handleable {
 #include "engine/SceneObject.h"
 
 namespace engine {
+template <class T>
+constexpr uint32_t Behaviour::HooksOf() {
+    using Plain = void (Behaviour::*)();
+    using Contact = void (Behaviour::*)(Collider&);
+    using Draw = void (Behaviour::*)(Gizmos&);
+    uint32_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnFirstFrame), Plain>) hooks |= kFirstFrameHook;
+    if constexpr (!std::is_same_v<decltype(&T::OnFrame), Plain>) hooks |= kFrameHook;
+    if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), Plain>) hooks |= kLateFrameHook;
+    if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), Plain>) hooks |= kFixedStepHook;
+    if constexpr (!std::is_same_v<decltype(&T::OnContactEnter), Contact> ||
+                  !std::is_same_v<decltype(&T::OnContactStay), Contact>)
+        hooks |= kContactHook;
+    if constexpr (!std::is_same_v<decltype(&T::OnDrawGizmos), Draw>) hooks |= kGizmosHook;
+    return hooks;
+}
+
 template <class T>
 T* Behaviour::GetBehaviour() const {
     return object_->GetBehaviour<T>();

@@ -20,17 +20,26 @@ class Collider : public Behaviour {
 
   private:
     friend class World;
+    friend class ContactTracker;
     uint64_t sequence_ = 0;
+    // The last box, kept while the transform, centre and size are as they were.
+    mutable Bounds bounds_{};
+    mutable uint64_t boundsVersion_ = 0;
+    mutable Vec3 boundsCenter_{0.0f}, boundsSize_{0.0f};
 };
 
 // A velocity integrated into the object's world position every fixed step.
 class Body : public Behaviour {
   public:
     Vec3 Velocity() const { return velocity_; }
-    void SetVelocity(const Vec3& v) { velocity_ = v; }
+    // A body that is given a velocity joins the world's moving bodies; at rest it is skipped.
+    void SetVelocity(const Vec3& v);
 
   private:
+    friend class World;
     Vec3 velocity_{0.0f};
+    uint64_t serial_ = 0;  // creation order among bodies
+    bool moving_ = false;  // in the world's list of moving bodies
 };
 
 }  // namespace engine

@@ -8,24 +8,22 @@ namespace engine {
 
 namespace {
 struct SlotTable {
-    std::vector<uint32_t> generation{0};  // slot 0 is never alive
-    std::vector<uint32_t> alive{0};
+    std::vector<uint32_t> generation{2};  // slot 0 is never alive, also for Handle{}
     std::vector<uint32_t> free;
 };
 SlotTable& Slots() {
     static SlotTable table;
     return table;
 }
+void Publish(const SlotTable& t) {
+    detail::handleGenerations = t.generation.data();
+    detail::handleSlots = static_cast<uint32_t>(t.generation.size());
+}
 }  // namespace
 
 void Fatal(const char* what) {
     std::fprintf(stderr, "fatal: %s\n", what);
     std::abort();
-}
-
-bool Handle::Alive() const {
-    const SlotTable& t = Slots();
-    return slot != 0 && slot < t.alive.size() && t.alive[slot] && t.generation[slot] == generation;
 }
 
 Handle Handle::Allocate() {
@@ -37,16 +35,15 @@ Handle Handle::Allocate() {
     } else {
         slot = static_cast<uint32_t>(t.generation.size());
         t.generation.push_back(0);
-        t.alive.push_back(0);
+        Publish(t);
     }
-    t.alive[slot] = 1;
-    return Handle{slot, ++t.generation[slot]};
+    return Handle{slot, ++t.generation[slot]};  // odd: alive
 }
 
 void Handle::Retire(Handle h) {
     SlotTable& t = Slots();
     if (!h.Alive()) return;
-    t.alive[h.slot] = 0;
+    ++t.generation[h.slot];  // even: every handle of the slot reads as none
     t.free.push_back(h.slot);
 }
 

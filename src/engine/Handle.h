@@ -7,13 +7,22 @@ namespace engine {
 
 [[noreturn]] void Fatal(const char* what);
 
+namespace detail {
+// The generation of each slot: odd while its object lives, even once retired. Grown by
+// Handle::Allocate; constant-initialised, so that a check is two loads and no guard.
+inline const uint32_t* handleGenerations = nullptr;
+inline uint32_t handleSlots = 0;
+}  // namespace detail
+
 // A generation-checked id of a scene object. Slots live in a process-wide table that is never
 // freed, so checking a handle never reads the object it names.
 struct Handle {
     uint32_t slot = 0;  // 0: never set
     uint32_t generation = 0;
 
-    bool Alive() const;
+    bool Alive() const {
+        return slot < detail::handleSlots && detail::handleGenerations[slot] == generation;
+    }
     friend bool operator==(const Handle&, const Handle&) = default;
 
     static Handle Allocate();

@@ -5,7 +5,7 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this) {
+    : world_(&world), transform_(*this), name_(std::move(name)) {
     handle_ = Handle::Allocate();
     transform_.handle_ = handle_;
 }
@@ -14,10 +14,13 @@ SceneObject::~SceneObject() {
     Handle::Retire(handle_);
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->Parent())
-        if (!t->GetObject().activeSelf_) return false;
-    return !destroyed_;
+void SceneObject::RefreshActive() {
+    const Transform* parent = transform_.Parent();
+    const bool now =
+        activeSelf_ && !destroyed_ && (!parent || parent->GetObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the children's depend only on this one
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_.Children()) child->GetObject().RefreshActive();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -28,24 +31,32 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
+    RefreshActive();
     const bool now = ActiveInHierarchy();
     if (now != wasActive) NotifyActiveChanged(now);
 }
 
 void SceneObject::NotifyActiveChanged(bool nowActive) {
     world_->NotifyActiveChanged(*this, nowActive);
-    // Children that are inactive by themselves stay inactive either way.
-    const std::vector<Transform*> children = transform_.Children();
-    for (Transform* child : children) {
-        SceneObject& c = child->GetObject();
+    // Children that are inactive by themselves stay inactive either way. The hooks may
+    // re-parent children, so the list is read as it was; the copies share one stack, which
+    // keeps its room, so that showing and hiding objects allocates nothing.
+    static std::vector<Transform*> snapshots;
+    const size_t begin = snapshots.size();
+    snapshots.insert(snapshots.end(), transform_.Children().begin(), transform_.Children().end());
+    const size_t end = snapshots.size();
+    for (size_t i = begin; i < end; ++i) {
+        SceneObject& c = snapshots[i]->GetObject();
         if (c.activeSelf_ && !c.destroyed_ && c.transform_.Parent() == &transform_)
             c.NotifyActiveChanged(nowActive);
     }
+    snapshots.resize(begin);
 }
 
 void SceneObject::AttachBehaviour(std::unique_ptr<Behaviour> b) {
     b->object_ = this;
     b->handle_ = handle_;
+    if (b->hooks_ & Behaviour::kContactHook) contactHooks_.push_back(b.get());
     Behaviour& ref = *b;
     behaviours_.push_back(std::move(b));
     world_->OnBehaviourAdded(ref);

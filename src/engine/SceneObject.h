@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Handle.h"
+#include "engine/Tag.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -24,12 +25,16 @@ class SceneObject : public Handleable {
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    const std::string& Tag() const { return tag_.Name(); }
+    void SetTag(const std::string& tag) { tag_ = engine::Tag::Of(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_.Name() == tag; }
+    // Without string work, for code that tests tags on every step.
+    engine::Tag GetTag() const { return tag_; }
+    void SetTag(engine::Tag tag) { tag_ = tag; }
+    bool CompareTag(engine::Tag tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Objects marked so are not destroyed when another scene is loaded.
@@ -65,22 +70,32 @@ class SceneObject : public Handleable {
     std::vector<T*> GetBehavioursInChildren(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+    // Whether any behaviour here has a contact hook: contacts of other objects are not
+    // delivered at all.
+    bool ListensToContacts() const { return !contactHooks_.empty(); }
+    // Those behaviours, in the order they were added.
+    const std::vector<Behaviour*>& ContactHooks() const { return contactHooks_; }
 
   private:
     friend class World;
     friend class Transform;
     void AttachBehaviour(std::unique_ptr<Behaviour> b);
     void OnHierarchyActiveMaybeChanged(bool wasActive);
+    // Recomputes the cached ActiveInHierarchy of this object and, where it changed, below it.
+    void RefreshActive();
     void NotifyActiveChanged(bool nowActive);
 
+    // What the contact and frame loops read comes first, to share a cache line or two.
     World* world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    engine::Tag tag_;
     bool activeSelf_ = true;
     bool keepAcrossLoads_ = false;
     bool destroyed_ = false;
+    bool activeInHierarchy_ = true;  // kept up to date by every change of the three above
+    std::vector<Behaviour*> contactHooks_;
     uint64_t sequence_ = 0;  // creation order in its world: the build order of creation hooks
     Transform transform_;
+    std::string name_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 
@@ -94,6 +109,7 @@ template <class T>
 T& SceneObject::AddBehaviour() {
     static_assert(std::is_base_of_v<Behaviour, T>);
     auto owned = std::make_unique<T>();
+    owned->hooks_ = Behaviour::HooksOf<T>();
     T& ref = *owned;
     AttachBehaviour(std::move(owned));
     return ref;

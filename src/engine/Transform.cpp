@@ -7,10 +7,28 @@
 
 namespace engine {
 
-Mat4 Transform::LocalToWorld() const {
-    Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4{1.0f}, localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+// The same products, in the same order, as composing up the chain on every call. The parent
+// has been validated.
+void Transform::Refresh() const {
+    // Translation times rotation times scale, written out: the products with the identity's
+    // zeros and ones give these very values, without two full matrix products.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4{localPosition_, 1.0f};
+    if (parent_) {
+        world_ = parent_->world_ * local;
+        parentVersion_ = parent_->version_;
+        rotation_ = parent_->rotation_ * localRotation_;
+        lossyScale_ = parent_->lossyScale_ * localScale_;
+    } else {
+        world_ = local;
+        rotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    ++version_;
+    dirty_ = false;
 }
 
 Vec3 Transform::Position() const {
@@ -19,18 +37,24 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 Quat Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    Validate();
+    return rotation_;
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    Changed();
 }
 
 Vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    Validate();
+    return lossyScale_;
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
@@ -39,6 +63,7 @@ void Transform::Translate(const Vec3& delta, Space space) {
 
 void Transform::Rotate(const Vec3& eulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * FromEuler(eulerDegrees));
+    Changed();
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
@@ -63,6 +88,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::DetachChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    child->Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -75,11 +101,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent_) parent_->DetachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Changed();
     if (keepWorld) {
         SetPosition(position);
         SetRotation(rotation);
         const Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3{1.0f};
         localScale_ = scale / parentScale;
+        Changed();
     }
     object_->OnHierarchyActiveMaybeChanged(wasActive);
 }

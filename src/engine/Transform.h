@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -21,13 +22,25 @@ class Transform : public Handleable {
     SceneObject& GetObject() const { return *object_; }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Changed();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        Changed();
+    }
     Vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = FromEuler(e); }
+    void SetLocalEulerAngles(const Vec3& e) {
+        localRotation_ = FromEuler(e);
+        Changed();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Changed();
+    }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& p);
@@ -46,7 +59,15 @@ class Transform : public Handleable {
     void Rotate(const Vec3& eulerDegrees);
     void LookAt(const Vec3& target, const Vec3& up = Vec3{0, 1, 0});
 
-    Mat4 LocalToWorld() const;
+    const Mat4& LocalToWorld() const {
+        Validate();
+        return world_;
+    }
+    // Counts the changes of the world matrix, so that what is derived from it can be kept.
+    uint64_t WorldVersion() const {
+        Validate();
+        return version_;
+    }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
@@ -62,13 +83,32 @@ class Transform : public Handleable {
   private:
     friend class World;
     void DetachChild(Transform* child);
+    // The world values are cached until this transform or one above it changes. A change
+    // marks only the transform itself; the ones below see it as a new version of their parent
+    // when they are next read, so that moving a group costs the same however big it is.
+    void Changed() { dirty_ = true; }
+    void Validate() const {
+        if (parent_) {
+            parent_->Validate();
+            if (parent_->version_ != parentVersion_) dirty_ = true;
+        }
+        if (dirty_) Refresh();
+    }
+    void Refresh() const;
 
+    // What validating reads comes first.
     SceneObject* object_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable bool dirty_ = true;
+    mutable uint64_t version_ = 0;
+    mutable uint64_t parentVersion_ = 0;  // the parent's version this one was composed with
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
+    mutable Mat4 world_{1.0f};
+    mutable Quat rotation_{1, 0, 0, 0};
+    mutable Vec3 lossyScale_{1.0f};
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

@@ -20,22 +20,21 @@ std::map<std::string, Template>& TemplateRegistry() {
 }
 }  // namespace
 
-World::World()
-    : broadphase_(std::make_unique<GridBroadphase>()),
-      prefs_(std::make_unique<MemoryPrefs>()),
-      previous_(CurrentWorld()) {
+World::World() : prefs_(std::make_unique<MemoryPrefs>()), previous_(CurrentWorld()) {
     CurrentWorld() = this;
 }
 
 World::~World() {
     // Routine frames may hold behaviours' locals: end them before the objects go.
-    for (auto& e : routines_)
-        if (e->handle) e->handle.destroy();
-    routines_.clear();
+    routines_.DestroyAll();
     delayed_.clear();
     behaviours_.clear();
-    colliders_.clear();
-    bodies_.clear();
+    fixedStepHooks_.clear();
+    frameHooks_.clear();
+    lateFrameHooks_.clear();
+    gizmosHooks_.clear();
+    contacts_.Clear();
+    movingBodies_.clear();
     for (auto& o : objects_) Handle::Retire(o->GetHandle());
     objects_.clear();
     CurrentWorld() = previous_;
@@ -53,6 +52,7 @@ bool World::HasCurrent() {
 // ---------------------------------------------------------------- objects
 
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
+    ++objectsCreated_;
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
     o.sequence_ = ++objectSequence_;
@@ -67,11 +67,13 @@ size_t World::ObjectCount() const {
 
 void World::OnBehaviourAdded(Behaviour& b) {
     behaviours_.push_back(&b);
-    if (auto* c = dynamic_cast<Collider*>(&b)) {
-        c->sequence_ = ++colliderSequence_;
-        colliders_.push_back(c);
-    }
-    if (auto* body = dynamic_cast<Body*>(&b)) bodies_.push_back(body);
+    const uint32_t hooks = b.hooks_;
+    if (hooks & Behaviour::kFixedStepHook) fixedStepHooks_.push_back(&b);
+    if (hooks & Behaviour::kFrameHook) frameHooks_.push_back(&b);
+    if (hooks & Behaviour::kLateFrameHook) lateFrameHooks_.push_back(&b);
+    if (hooks & Behaviour::kGizmosHook) gizmosHooks_.push_back(&b);
+    if (auto* c = dynamic_cast<Collider*>(&b)) contacts_.Add(*c);
+    if (auto* body = dynamic_cast<Body*>(&b)) body->serial_ = ++bodySerial_;
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(&b);
     } else {
@@ -82,7 +84,8 @@ void World::OnBehaviourAdded(Behaviour& b) {
 void World::CreateNow(Behaviour& b) {
     if (!b.Alive() || b.created_) return;
     b.created_ = true;
-    pendingFirstFrame_.push_back(&b);
+    // A behaviour without hooks has nothing to start.
+    if (b.hooks_ != 0) pendingFirstFrame_.push_back(&b);
     b.OnCreate();
     if (b.Alive() && b.enabled && b.GetObject().ActiveInHierarchy()) b.OnActivate();
 }
@@ -115,8 +118,9 @@ SceneObject& World::Copy(const Template& tmpl, Transform* parent, const Vec3& po
 void World::MarkDestroyed(SceneObject& object) {
     if (object.destroyed_) return;
     object.destroyed_ = true;
+    object.RefreshActive();
     anyDestroyed_ = true;
-    for (auto& b : object.behaviours_) StopRoutines(*b);
+    for (auto& b : object.behaviours_) routines_.Stop(*b);
     Handle::Retire(object.GetHandle());
     for (Transform* child : object.GetTransform().Children()) MarkDestroyed(child->GetObject());
 }
@@ -135,11 +139,24 @@ void World::ReleaseDestroyed() {
     anyDestroyed_ = false;
     auto dead = [](const Behaviour* b) { return b->GetObject().Destroyed(); };
     std::erase_if(behaviours_, dead);
+    std::erase_if(fixedStepHooks_, dead);
+    std::erase_if(frameHooks_, dead);
+    std::erase_if(lateFrameHooks_, dead);
+    std::erase_if(gizmosHooks_, dead);
     std::erase_if(pendingFirstFrame_, dead);
-    std::erase_if(colliders_, dead);
-    std::erase_if(bodies_, dead);
+    contacts_.ReleaseDestroyed();
+    std::erase_if(movingBodies_, [](const Body* b) { return b->GetObject().Destroyed(); });
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.ownerHandle.Alive(); });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->Destroyed(); });
+}
+
+void World::OnBodyMoving(Body& body) {
+    body.moving_ = true;
+    movingBodies_.push_back(&body);
+    // Kept in creation order, as the bodies were once moved.
+    for (size_t i = movingBodies_.size() - 1; i > 0 && movingBodies_[i - 1]->serial_ > body.serial_;
+         --i)
+        std::swap(movingBodies_[i - 1], movingBodies_[i]);
 }
 
 void World::NotifyActiveChanged(SceneObject& object, bool nowActive) {
@@ -149,7 +166,7 @@ void World::NotifyActiveChanged(SceneObject& object, bool nowActive) {
         if (nowActive) {
             if (b.enabled) b.OnActivate();
         } else {
-            StopRoutines(b);
+            routines_.Stop(b);
             if (b.enabled) b.OnDeactivate();
         }
     }
@@ -200,8 +217,7 @@ void World::SetPrefs(std::unique_ptr<PrefsBackend> prefs) {
 }
 
 void World::DrawGizmos(Gizmos& gizmos) {
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Runs(behaviours_[i])) behaviours_[i]->OnDrawGizmos(gizmos);
+    RunHooks(gizmosHooks_, [&gizmos](Behaviour& b) { b.OnDrawGizmos(gizmos); });
 }
 
 // ---------------------------------------------------------------- the frame
@@ -214,8 +230,9 @@ bool World::Runs(const Behaviour* b) {
 void World::RunFirstFrames() {
     if (pendingFirstFrame_.empty()) return;
     // Behaviours created by these hooks wait for the next phase.
-    std::vector<Behaviour*> due;
+    std::vector<Behaviour*>& due = firstFrameDue_;
     due.swap(pendingFirstFrame_);
+    pendingFirstFrame_.clear();
     for (Behaviour* b : due) {
         if (b->GetObject().Destroyed()) continue;
         if (b->enabled && b->GetObject().ActiveInHierarchy()) {
@@ -228,6 +245,7 @@ void World::RunFirstFrames() {
 }
 
 void World::Step(double frameSeconds) {
+    if (profile_) profile_->Start();
     DoPendingLoad();
 
     std::vector<std::function<void()>> notes;
@@ -240,6 +258,7 @@ void World::Step(double frameSeconds) {
     time_ += deltaTime_;
     accumulator_ += deltaTime_;
 
+    Lap(StepProfile::FramePhase);
     // A tiny tolerance so that frames of exactly one fixed step give exactly one step.
     constexpr double tolerance = 1e-7;
     // The scale is tested before every step: a step may set it to 0 (a won stage).
@@ -250,119 +269,69 @@ void World::Step(double frameSeconds) {
     if (accumulator_ < 0.0) accumulator_ = 0.0;
 
     RunFirstFrames();
+    Lap(StepProfile::FirstFrames);
     std::vector<std::function<void()>> ui;
     ui.swap(uiEvents_);
     for (auto& e : ui) e();
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Runs(behaviours_[i])) behaviours_[i]->OnFrame();
+    RunHooks(frameHooks_, [](Behaviour& b) { b.OnFrame(); });
     RunDelayedCalls();
+    Lap(StepProfile::FramePhase);
     ResumeRoutines(WaitKind::Seconds);
+    Lap(StepProfile::Routines);
 
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Runs(behaviours_[i])) behaviours_[i]->OnLateFrame();
+    RunHooks(lateFrameHooks_, [](Behaviour& b) { b.OnLateFrame(); });
+    Lap(StepProfile::FramePhase);
 
     ResumeRoutines(WaitKind::EndOfFrame);
+    Lap(StepProfile::Routines);
     input_.pointerDown = false;
     input_.pointerUp = false;
     ReleaseDestroyed();
+    Lap(StepProfile::FramePhase);
 }
 
 void World::FixedStep() {
     inFixedStep_ = true;
     ++fixedStepCount_;
     RunFirstFrames();
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Runs(behaviours_[i])) behaviours_[i]->OnFixedStep();
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        Body* b = bodies_[i];
+    Lap(StepProfile::FirstFrames);
+    RunHooks(fixedStepHooks_, [](Behaviour& b) { b.OnFixedStep(); });
+    Lap(StepProfile::FixedHooks);
+    // Bodies at rest stay exactly where they are and are not visited; those that came to
+    // rest leave the list.
+    bool anyStopped = false;
+    for (size_t i = 0; i < movingBodies_.size(); ++i) {
+        Body* b = movingBodies_[i];
+        const Vec3 velocity = b->Velocity();
+        if (velocity == Vec3{0.0f}) {
+            anyStopped = true;
+            continue;
+        }
         if (!b->enabled || b->GetObject().Destroyed() || !b->GetObject().ActiveInHierarchy())
             continue;
         // A body at rest stays put: a world round trip would walk a child off its local place.
         if (b->Velocity() == Vec3{0.0f}) continue;
         Transform& t = b->GetTransform();
-        t.SetPosition(t.Position() + b->Velocity() * fixedDeltaTime_);
+        t.SetPosition(t.Position() + velocity * fixedDeltaTime_);
     }
-    FindContacts();
+    if (anyStopped) {
+        std::erase_if(movingBodies_, [](Body* b) {
+            if (b->Velocity() != Vec3{0.0f}) return false;
+            b->moving_ = false;
+            return true;
+        });
+    }
+    contacts_.Step(profile_);
     ResumeRoutines(WaitKind::FixedStep);
+    Lap(StepProfile::Routines);
     inFixedStep_ = false;
-}
-
-void World::FindContacts() {
-    boxes_.clear();
-    boxColliders_.clear();
-    for (Collider* c : colliders_) {
-        if (!c->enabled || c->GetObject().Destroyed() || !c->created_ ||
-            !c->GetObject().ActiveInHierarchy())
-            continue;
-        boxes_.push_back(c->GetBounds());
-        boxColliders_.push_back(c);
-    }
-    pairs_.clear();
-    broadphase_->FindPairs(boxes_, pairs_);
-
-    previousContacts_.swap(contacts_);
-    contacts_.clear();
-    for (auto [i, j] : pairs_) {
-        Collider* a = boxColliders_[i];
-        Collider* b = boxColliders_[j];
-        if (&a->GetObject() == &b->GetObject()) continue;
-        if (a->sequence_ > b->sequence_) std::swap(a, b);
-        contacts_.push_back({a->sequence_, b->sequence_, a, b, a->GetHandle(), b->GetHandle()});
-    }
-    std::sort(contacts_.begin(), contacts_.end());
-
-    // Hooks may destroy or deactivate objects: test both sides before every call.
-    auto deliver = [](Collider& self, Handle selfHandle, Collider& other, Handle otherHandle,
-                      uint64_t& heard, bool newPair) {
-        SceneObject& obj = self.GetObject();
-        for (size_t k = 0; k < obj.behaviours_.size(); ++k) {
-            if (!selfHandle.Alive() || !otherHandle.Alive()) return;
-            Behaviour* b = obj.behaviours_[k].get();
-            if (!Runs(b)) continue;
-            // Past the mask's width, behaviours hear Enter on the overlap's first step only.
-            const uint64_t bit = k < 64 ? uint64_t{1} << k : 0;
-            if (bit ? !(heard & bit) : newPair) {
-                heard |= bit;
-                b->OnContactEnter(other);
-            } else {
-                b->OnContactStay(other);
-            }
-        }
-    };
-    for (Contact& c : contacts_) {
-        auto previous = std::lower_bound(previousContacts_.begin(), previousContacts_.end(), c);
-        const bool newPair = previous == previousContacts_.end() || c < *previous;
-        if (!newPair) {
-            c.heardA = previous->heardA;
-            c.heardB = previous->heardB;
-        }
-        if (!c.ha.Alive() || !c.hb.Alive()) continue;
-        deliver(*c.a, c.ha, *c.b, c.hb, c.heardA, newPair);
-        deliver(*c.b, c.hb, *c.a, c.ha, c.heardB, newPair);
-    }
 }
 
 // ---------------------------------------------------------------- routines
 
 void World::BeginWait(WaitState& wait, WaitKind kind, double seconds,
                       std::function<bool()> condition) {
-    wait.kind = kind;
-    wait.condition = std::move(condition);
-    switch (kind) {
-        case WaitKind::Seconds:
-            wait.until = time_ + seconds;
-            wait.mark = frameCount_;
-            break;
-        case WaitKind::FixedStep:
-            wait.mark = fixedPasses_;
-            break;
-        case WaitKind::EndOfFrame:
-            wait.mark = endOfFramePasses_;
-            break;
-        default:
-            wait.mark = frameCount_;
-            break;
-    }
+    routines_.BeginWait(wait, kind, seconds, std::move(condition), time_, frameCount_);
 }
 
 void detail::BeginWait(WaitState& wait, WaitKind kind, double seconds,
@@ -379,87 +348,19 @@ void World::StartRoutine(Behaviour& owner, Routine routine) {
                    " is not active; routine not started");
         return;
     }
-    routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{h, &owner, owner.GetHandle()}));
-    Resume(*routines_.back());
-}
-
-void World::Resume(RoutineEntry& e) {
-    e.running = true;
-    e.handle.promise().wait.kind = WaitKind::None;
-    e.handle.resume();
-    e.running = false;
-    FinishIfDone(e);
-}
-
-void World::FinishIfDone(RoutineEntry& e) {
-    if (!e.handle || e.running) return;
-    if (e.stopped || e.handle.done()) {
-        e.handle.destroy();
-        e.handle = {};
-    }
+    routines_.Start(owner, h);
 }
 
 void World::StopRoutines(const Behaviour& owner) {
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        RoutineEntry& e = *routines_[i];
-        if (e.owner != &owner || !e.handle) continue;
-        e.stopped = true;
-        FinishIfDone(e);
-    }
+    routines_.Stop(owner);
 }
 
 size_t World::RoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                             [](auto& e) { return e->handle && !e->stopped; }));
+    return routines_.Count();
 }
 
 void World::ResumeRoutines(WaitKind phase) {
-    if (phase == WaitKind::FixedStep) ++fixedPasses_;
-    if (phase == WaitKind::EndOfFrame) ++endOfFramePasses_;
-    const size_t count = routines_.size();
-    for (size_t i = 0; i < count; ++i) {
-        RoutineEntry& e = *routines_[i];
-        if (!e.handle || e.running || e.stopped) continue;
-        if (!e.ownerHandle.Alive()) {
-            e.stopped = true;
-            FinishIfDone(e);
-            continue;
-        }
-        WaitState& w = e.handle.promise().wait;
-        bool ready = false;
-        switch (w.kind) {
-            case WaitKind::FixedStep:
-                ready = phase == WaitKind::FixedStep && w.mark < fixedPasses_;
-                break;
-            case WaitKind::EndOfFrame:
-                ready = phase == WaitKind::EndOfFrame && w.mark < endOfFramePasses_;
-                break;
-            case WaitKind::Seconds:
-                ready = phase == WaitKind::Seconds && w.mark < frameCount_ && time_ >= w.until;
-                break;
-            case WaitKind::NextFrame:
-                ready = phase == WaitKind::Seconds && w.mark < frameCount_;
-                break;
-            case WaitKind::Until:
-                // Marked running, so that a condition ending its own routine leaves the frame
-                // (and the condition in it) alive until the condition has returned.
-                if (phase == WaitKind::Seconds && w.mark < frameCount_) {
-                    e.running = true;
-                    ready = w.condition();
-                    e.running = false;
-                }
-                break;
-            case WaitKind::None:
-                break;
-        }
-        // The condition may have stopped this very routine: it ends at its wait.
-        if (e.stopped) {
-            FinishIfDone(e);
-        } else if (ready) {
-            Resume(e);
-        }
-    }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->handle; });
+    routines_.Resume(phase, time_, frameCount_);
 }
 
 // ---------------------------------------------------------------- delayed calls

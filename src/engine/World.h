@@ -10,10 +10,13 @@
 
 #include "engine/Broadphase.h"
 #include "engine/Collider.h"
+#include "engine/ContactTracker.h"
 #include "engine/Handle.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/SceneObject.h"
+#include "engine/StepProfile.h"
 
 namespace engine {
 
@@ -36,7 +39,8 @@ struct Template {
 };
 
 // One running game: the scene, its clock, the routines and the contacts. There is one current
-// world; the engine's free functions and static accessors act on it.
+// world; the engine's free functions and static accessors act on it. The routines and the
+// contacts are kept by a RoutineScheduler and a ContactTracker of its own.
 class World {
   public:
     World();
@@ -122,20 +126,21 @@ class World {
     void BeginWait(WaitState& wait, WaitKind kind, double seconds, std::function<bool()> cond);
 
     // --- contacts
-    void SetBroadphase(std::unique_ptr<Broadphase> b) { broadphase_ = std::move(b); }
+    void SetBroadphase(std::unique_ptr<Broadphase> b) { contacts_.SetBroadphase(std::move(b)); }
+
+    // --- measuring
+    // Books each frame's time by phase into `profile` (none: no clock is read).
+    void SetProfile(StepProfile* profile) { profile_ = profile; }
+    uint64_t ObjectsCreated() const { return objectsCreated_; }
+    uint64_t RoutinesStarted() const { return routines_.Started(); }
 
     // Called by SceneObject.
     void OnBehaviourAdded(Behaviour& b);
     void NotifyActiveChanged(SceneObject& object, bool nowActive);
+    // Called by Body when it is given a velocity.
+    void OnBodyMoving(Body& body);
 
   private:
-    struct RoutineEntry {
-        Routine::Handle handle;
-        Behaviour* owner;
-        Handle ownerHandle;
-        bool running = false;
-        bool stopped = false;
-    };
     struct DelayedCall {
         Behaviour* owner;
         Handle ownerHandle;
@@ -145,26 +150,23 @@ class World {
         std::function<void()> fn;
         bool done = false;
     };
-    struct Contact {
-        uint64_t seqA, seqB;
-        Collider* a;
-        Collider* b;
-        Handle ha, hb;
-        // Bit k: behaviour k of that side's object has heard Enter for this overlap. A side
-        // whose behaviours start (or are enabled) later in the overlap hears it then.
-        uint64_t heardA = 0, heardB = 0;
-        bool operator<(const Contact& o) const {
-            return seqA != o.seqA ? seqA < o.seqA : seqB < o.seqB;
-        }
-    };
 
     static bool Runs(const Behaviour* b);
+    // Calls `hook` on each behaviour of `list` that runs, in order; behaviours added on the way
+    // are visited too (and do not run yet). The behaviours and their objects are asked for a
+    // few steps ahead: they live apart in memory, and a big scene's walk would otherwise wait
+    // on each of them.
+    template <class Hook>
+    void RunHooks(const std::vector<Behaviour*>& list, Hook hook) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i + 16 < list.size()) __builtin_prefetch(list[i + 16]);
+            if (i + 8 < list.size()) __builtin_prefetch(&list[i + 8]->GetObject());
+            if (Runs(list[i])) hook(*list[i]);
+        }
+    }
     void RunFirstFrames();
     void FixedStep();
-    void FindContacts();
-    void ResumeRoutines(WaitKind kind);
-    void Resume(RoutineEntry& e);
-    void FinishIfDone(RoutineEntry& e);
+    void ResumeRoutines(WaitKind phase);
     void RunDelayedCalls();
     void ReleaseDestroyed();
     void MarkDestroyed(SceneObject& object);
@@ -173,25 +175,20 @@ class World {
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order
+    // Per hook, the behaviours whose class has it, in creation order.
+    std::vector<Behaviour*> fixedStepHooks_, frameHooks_, lateFrameHooks_, gizmosHooks_;
     std::vector<Behaviour*> pendingFirstFrame_;
+    std::vector<Behaviour*> firstFrameDue_;  // scratch of RunFirstFrames, kept for its capacity
     std::vector<Behaviour*> pendingCreate_;
-    std::vector<Collider*> colliders_;
-    std::vector<Body*> bodies_;
+    std::vector<Body*> movingBodies_;  // bodies with a velocity, in creation order
+    uint64_t bodySerial_ = 0;
     bool anyDestroyed_ = false;
     int buildDepth_ = 0;
-    uint64_t colliderSequence_ = 0;
     uint64_t objectSequence_ = 0;
 
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineScheduler routines_;
     std::vector<DelayedCall> delayed_;
-    uint64_t fixedPasses_ = 0;
-    uint64_t endOfFramePasses_ = 0;
-
-    std::unique_ptr<Broadphase> broadphase_;
-    std::vector<Contact> contacts_, previousContacts_;
-    std::vector<Bounds> boxes_;
-    std::vector<Collider*> boxColliders_;
-    std::vector<std::pair<uint32_t, uint32_t>> pairs_;
+    ContactTracker contacts_;
 
     double time_ = 0.0;
     double realTime_ = 0.0;
@@ -216,6 +213,12 @@ class World {
     std::vector<std::function<void()>> notifications_;
     std::vector<std::function<void()>> uiEvents_;
     Vec2 screenSize_{1080.0f, 1920.0f};
+
+    StepProfile* profile_ = nullptr;
+    uint64_t objectsCreated_ = 0;
+    void Lap(StepProfile::Phase phase) {
+        if (profile_) profile_->Lap(phase);
+    }
 
     World* previous_ = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "islands/PlayerIslands.h"
 
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "islands/CameraLook.h"
 #include "islands/GenericAI.h"
 #include "levels/LevelManager.h"
 #include "platform/Device.h"
+#include "screens/StoredKeys.h"
 
 namespace Varn::IslandsNamespace {
 
@@ -50,7 +50,7 @@ void PlayerIslands::SetBattleView(bool on) {
 void PlayerIslands::OnBattleStarted() {
     if (defeated_) return;  // a lost group's battle goes on, unseen
     SetBattleView(true);
-    if (engine::Prefs::GetInt("Vibro") == 0) {
+    if (StoredKeys::VibrationOn()) {
         platform::Services::GetDevice().Vibrate();
         engine::Log::Write("vibration");
     }

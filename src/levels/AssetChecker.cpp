@@ -6,6 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/World.h"
+#include "levels/Generator.h"
 #include "world/GenericIsland.h"
 #include "world/Unit.h"
 
@@ -78,9 +79,8 @@ int AssetChecker::CellsOutsideView(int gameArea, const ViewCheck& view) {
     int outside = 0;
     for (int x = 0; x < gameArea; ++x) {
         for (int y = 0; y < gameArea; ++y) {
-            const engine::Vec3 v = camera.WorldToViewportPoint(
-                engine::Vec3{2.0f * x - gameArea, 0.0f, 2.0f * y - gameArea});
-            if (!(v.x > -0.1f && v.x < 1.1f && v.y > -0.1f && v.y < 1.1f)) ++outside;
+            if (!Generator::InExtendedView(camera, Generator::CellPosition(x, y, gameArea)))
+                ++outside;
         }
     }
     return outside;

@@ -67,7 +67,7 @@ void Generator::Generate() {
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x)
             nodes[static_cast<size_t>(x)][static_cast<size_t>(y)] =
-                std::make_shared<Node>(Vec3{2.0f * x - s, 0.0f, 2.0f * y - s}, x, y);
+                std::make_shared<Node>(CellPosition(x, y, s), x, y);
     for (int x = 0; x < s; ++x)
         for (int y = 0; y < s; ++y)
             emptyNodes.push_back(nodes[static_cast<size_t>(x)][static_cast<size_t>(y)]);
@@ -84,15 +84,7 @@ void Generator::GenerateIsland() {
             CreateIsland(n, std::to_string(i), cell, nullptr);
             continue;
         }
-        const engine::Template* tile = currentStage_.Debris.GetRandom();
-        if (!tile) continue;
-        engine::SceneObject& copy = engine::Copy(*tile, &GetTransform(), cell->Position);
-        if (cell->SetIsland(copy.GetBehaviour<GenericIsland>())) {
-            TakeCell(cell);
-        } else {
-            engine::Log::Error("GenerateIsland: " + tile->name + " is not an island tile");
-            engine::Destroy(copy);
-        }
+        PlaceFreeTile(cell);
     }
 }
 
@@ -106,26 +98,22 @@ void Generator::GenerateDrowners() {
 }
 
 void Generator::GenerateChests() {
-    for (int i = 0; i < currentStage_.Chests; ++i) {
-        const int index = TakeFreeCell("a chest", currentStage_.Chests - i);
-        if (index < 0) break;
-        if (!chest) {
-            engine::Log::Error("GenerateChests: the generator has no chest template");
-            return;
-        }
-        PlaceObject(index, *chest);
-    }
+    PlaceCopies(currentStage_.Chests, chest, "a chest");
 }
 
 void Generator::GenerateExplosive() {
-    for (int i = 0; i < currentStage_.Mines; ++i) {
-        const int index = TakeFreeCell("a mine", currentStage_.Mines - i);
+    PlaceCopies(currentStage_.Mines, explosivBarrel, "a mine");
+}
+
+void Generator::PlaceCopies(int count, const engine::Template* tmpl, const char* what) {
+    for (int i = 0; i < count; ++i) {
+        const int index = TakeFreeCell(what, count - i);
         if (index < 0) break;
-        if (!explosivBarrel) {
-            engine::Log::Error("GenerateExplosive: the generator has no mine template");
+        if (!tmpl) {
+            engine::Log::Error(std::string{"Generator: no template for "} + what);
             return;
         }
-        PlaceObject(index, *explosivBarrel);
+        PlaceObject(index, *tmpl);
     }
 }
 
@@ -183,18 +171,21 @@ ControlSystem* Generator::CreateIsland(int debrisSize, const std::string& name,
         const int cx = std::clamp(node->x + engine::Random::Range(-2, 2), 0, last);
         const int cy = std::clamp(node->y + engine::Random::Range(-2, 2), 0, last);
         const std::shared_ptr<Node>& cell = nodes[static_cast<size_t>(cx)][static_cast<size_t>(cy)];
-        if (!cell->IsEmpty()) continue;
-        const engine::Template* tile = currentStage_.Debris.GetRandom();
-        if (!tile) continue;
-        engine::SceneObject& copy = engine::Copy(*tile, &GetTransform(), cell->Position);
-        if (cell->SetIsland(copy.GetBehaviour<GenericIsland>())) {
-            TakeCell(cell);
-        } else {
-            engine::Log::Error("CreateIsland: " + tile->name + " is not an island tile");
-            engine::Destroy(copy);
-        }
+        if (cell->IsEmpty()) PlaceFreeTile(cell);
     }
     return sys;
+}
+
+void Generator::PlaceFreeTile(const std::shared_ptr<Node>& cell) {
+    const engine::Template* tile = currentStage_.Debris.GetRandom();
+    if (!tile) return;
+    engine::SceneObject& copy = engine::Copy(*tile, &GetTransform(), cell->Position);
+    if (cell->SetIsland(copy.GetBehaviour<GenericIsland>())) {
+        TakeCell(cell);
+    } else {
+        engine::Log::Error("Generator: " + tile->name + " is not an island tile");
+        engine::Destroy(copy);
+    }
 }
 
 int Generator::TakeFreeCell(const char* what, int left) {
@@ -207,10 +198,13 @@ int Generator::TakeFreeCell(const char* what, int left) {
     return engine::Random::Range(0, static_cast<int>(emptyNodes.size()));
 }
 
-bool Generator::InExtendedView(const Vec3& position) const {
-    if (!mainCamera) return false;
-    const Vec3 v = mainCamera->WorldToViewportPoint(position);
+bool Generator::InExtendedView(const engine::Camera& camera, const Vec3& position) {
+    const Vec3 v = camera.WorldToViewportPoint(position);
     return v.x > -0.1f && v.x < 1.1f && v.y > -0.1f && v.y < 1.1f;
+}
+
+bool Generator::InExtendedView(const Vec3& position) const {
+    return mainCamera && InExtendedView(*mainCamera, position);
 }
 
 std::shared_ptr<Node> Generator::TakeCellOutsideView(const char* what, int left) {

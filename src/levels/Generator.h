@@ -52,6 +52,14 @@ class Generator : public engine::Behaviour {
     std::vector<std::shared_ptr<Generic::Node>> emptyNodes;
     std::vector<std::shared_ptr<Generic::Node>> nonEmptyNodes;
 
+    // Where cell (x, y) of a grid of side `size` stands: cells 2.0 apart from (-size, 0, -size).
+    static engine::Vec3 CellPosition(int x, int y, int size) {
+        return engine::Vec3{2.0f * x - size, 0.0f, 2.0f * y - size};
+    }
+    // Whether `camera` sees `position` within its view widened by a tenth on each side, where
+    // neither enemies nor the boss may appear.
+    static bool InExtendedView(const engine::Camera& camera, const engine::Vec3& position);
+
     void StartStage(int level, int stage);
     void Clean();
     void Generate();
@@ -87,7 +95,11 @@ class Generator : public engine::Behaviour {
     // Places a copy of `tmpl` under the generator on emptyNodes[index] and moves the cell to
     // nonEmptyNodes.
     void PlaceObject(int index, const engine::Template& tmpl);
+    // `count` copies of `tmpl` on free cells, as the chests and the mines are placed.
+    void PlaceCopies(int count, const engine::Template* tmpl, const char* what);
     void TakeCell(const std::shared_ptr<Generic::Node>& node);
+    // A free tile drawn from the pool, under the generator on `cell`, which it takes.
+    void PlaceFreeTile(const std::shared_ptr<Generic::Node>& cell);
     // k drowning units drawn from the pool, at `position` at the scene's root.
     void DropUnits(int count, const engine::Vec3& position);
     engine::SceneObject* CopyAtRoot(const engine::Template* tmpl, const engine::Vec3& position);

@@ -29,6 +29,14 @@ int StageNumber(int stage) {
     return StoredKeys::SaturatingAdd(stage, 1);
 }
 
+// Both stage events end with these, in this order.
+void AddStageTail(platform::EventParams& p) {
+    p.Add("stage_name", std::to_string(StageCount()))
+        .Add("level_random", false)
+        .Add("level_loop", LevelLoop())
+        .Add("level_count", LevelCount());
+}
+
 }  // namespace
 
 int LevelEvents::Time() {
@@ -69,11 +77,8 @@ platform::EventParams LevelEvents::StageStart(int stage) {
         .Add("stage_count", StageCount())
         .Add("stage_number", StageNumber(stage))
         .Add("level_diff", "normal")
-        .Add("level_type", "normal")
-        .Add("stage_name", std::to_string(StageCount()))
-        .Add("level_random", false)
-        .Add("level_loop", LevelLoop())
-        .Add("level_count", LevelCount());
+        .Add("level_type", "normal");
+    AddStageTail(p);
     return p;
 }
 
@@ -87,11 +92,8 @@ platform::EventParams LevelEvents::StageFinish(bool isWin, int stage) {
         .Add("result", isWin ? "win" : "lose")
         .Add("time", Time())
         .Add("progress", isWin ? 100 : 0)
-        .Add("continue", 0)
-        .Add("stage_name", std::to_string(StageCount()))
-        .Add("level_random", false)
-        .Add("level_loop", LevelLoop())
-        .Add("level_count", LevelCount());
+        .Add("continue", 0);
+    AddStageTail(p);
     return p;
 }
 

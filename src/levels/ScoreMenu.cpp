@@ -15,6 +15,7 @@
 #include "islands/PlayerIslands.h"
 #include "levels/LevelEvents.h"
 #include "platform/Analytics.h"
+#include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "screens/LocalizationManager.h"
@@ -142,7 +143,7 @@ engine::Routine ScoreMenu::ScenarioWin() {
     SetText(Title, LocalizationManager::Localized("STAGECLEAR"));
     if (audio) audio->PlayOneShot(WinSound);
     ShowMarkers(stage - 1);
-    if (Prefs::GetInt(StoredKeys::Vibro) == 0) {
+    if (StoredKeys::VibrationOn()) {
         platform::Services::GetDevice().Vibrate();
         engine::Log::Write("vibration");
     }
@@ -228,6 +229,8 @@ void ScoreMenu::SendRateUsData(int score) {
 void ScoreMenu::RateUsOpen() {
     platform::Analytics::Events().SendBuffer();
     Prefs::SetInt(StoredKeys::RateUs, 1);
-    if (!StoreAddress.empty()) platform::Services::GetDevice().OpenUrl(StoreAddress);
+    // The game's page in the app store is a build setting.
+    const std::string& address = platform::BuildSettings::Get().storeAddress;
+    if (!address.empty()) platform::Services::GetDevice().OpenUrl(address);
     SetActive(RateUsMenu, false);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/AudioSource.h"
@@ -48,8 +47,6 @@ class ScoreMenu : public engine::Behaviour {
     std::vector<int> XRewardMoney{2, 2, 3, 5, 7, 2};
     int XRewardMoneyStage = 0;
     bool isGetBonus = false;
-    // The game's page in the app store, from the build settings.
-    std::string StoreAddress;
 
     // Statistics from the player's group, then the result event.
     void SetStats(const Varn::IslandsNamespace::PlayerIslands& player);

@@ -26,7 +26,9 @@ std::string EventParams::ToJson() const {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& [key, value] : entries_)
         std::visit([&out, &key = key](const auto& v) { out[key] = v; }, value);
-    return out.dump();
+    // A text that is not UTF-8 (an error message can be anything) is written with
+    // replacement characters rather than throwing out of the sink.
+    return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace platform

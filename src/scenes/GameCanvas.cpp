@@ -4,9 +4,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
-#include "engine/Log.h"
 #include "levels/LevelManager.h"
-#include "platform/BuildSettings.h"
 #include "scenes/UiParts.h"
 #include "screens/Sounder.h"
 #include "world/LoopObj.h"
@@ -18,10 +16,6 @@ using engine::SceneObject;
 using engine::Vec2;
 
 namespace {
-
-const Vec2 kTop{0.5f, 1.0f};
-const Vec2 kMiddle{0.5f, 0.5f};
-const Vec2 kBottom{0.5f, 0.0f};
 
 // The screens' clips; the front end plays them by name.
 const engine::SoundClip kClick{"click", 0.1f};
@@ -37,7 +31,7 @@ engine::Button& Clicking(engine::Button& button, Ref<Sounder> sounder) {
     return button;
 }
 
-void BuildHud(SceneObject& root, InGameUI& ui, Ref<Sounder> sounder) {
+engine::Button& BuildHud(SceneObject& root, InGameUI& ui, Ref<Sounder> sounder) {
     UiParts::Panel(root, "MoneyIcon", Vec2{0.0f, 1.0f}, Vec2{80, -80}, Vec2{80, 80}, "#F5B041")
         .sprite = "coin";
     ui.Money = &UiParts::Label(root, "Money", Vec2{0.0f, 1.0f}, Vec2{250, -80}, Vec2{240, 80}, "0");
@@ -51,6 +45,7 @@ void BuildHud(SceneObject& root, InGameUI& ui, Ref<Sounder> sounder) {
                  sounder);
     settings.GetObject().GetBehaviour<engine::Image>()->sprite = "gear";
     settings.onClick.Add(self, [self] { self->SettingsOpen(); });
+    return settings;
 }
 
 void BuildSettings(SceneObject& canvas, InGameUI& ui, Ref<Sounder> sounder) {
@@ -125,16 +120,11 @@ void BuildResult(ScoreMenu& menu, Ref<Varn::IslandsNamespace::LevelManager> mana
     menu.GetStage = &kGetStage;
     menu.NewLevel = &kNewLevel;
     menu.Title = &UiParts::Label(o, "Title", kTop, Vec2{0, -260}, Vec2{900, 140}, "", 84.0f);
-    menu.Clevel = &UiParts::Label(o, "Clevel", kTop, Vec2{-340, -440}, Vec2{120, 120}, "0", 56.0f);
-    menu.Nlevel = &UiParts::Label(o, "Nlevel", kTop, Vec2{340, -440}, Vec2{120, 120}, "1", 56.0f);
-    menu.Progress = &UiParts::MakeSlider(o, "Progress", kTop, Vec2{0, -440}, Vec2{520, 36});
-    for (int i = 0; i < 5; ++i) {
-        engine::Image& marker = UiParts::Panel(
-            menu.Progress->GetObject(), "Stage" + std::to_string(i + 1), Vec2{0.0f, 0.5f},
-            Vec2{52.0f + 104.0f * static_cast<float>(i), 0.0f}, Vec2{56, 56}, "#F4D03F");
-        marker.GetObject().SetActive(false);
-        menu.Stages.emplace_back(&marker.GetObject());
-    }
+    UiParts::LevelRow row = UiParts::MakeLevelRow(o, -440.0f);
+    menu.Clevel = row.current;
+    menu.Nlevel = row.next;
+    menu.Progress = row.progress;
+    menu.Stages = std::move(row.stages);
     const char* rows[] = {"SIZE", "ARMY", "INFLUENCE"};
     Ref<engine::TextElement>* values[] = {&menu.SizeText, &menu.ArmyCountText, &menu.InfluenceText};
     for (int i = 0; i < 3; ++i) {
@@ -204,16 +194,12 @@ GameCanvas GameCanvas::Build(engine::World& world,
     hud.AddBehaviour<engine::AudioSource>();
     ui.Water = std::move(water);
     c.ui = &ui;
-    BuildHud(hud, ui, &sounder);
+    c.settingsButton = &BuildHud(hud, ui, &sounder);
 
     engine::Image& result =
         UiParts::Panel(canvas, "ScoreMenu", kMiddle, Vec2{0.0f}, Vec2{1080, 1920}, "#0B1A2AE6");
     auto& menu = result.AddBehaviour<ScoreMenu>();
     c.menu = &menu;
-    if (auto settings = platform::BuildSettings::Load())
-        menu.StoreAddress = settings->storeAddress;
-    else
-        engine::Log::Error(settings.Error());
     BuildResult(menu, manager, &sounder);
     result.GetObject().SetActive(false);
     BuildRateUs(canvas, menu, &sounder);

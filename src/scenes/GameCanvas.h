@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Joystick.h"
 #include "engine/World.h"
@@ -22,6 +23,7 @@ struct GameCanvas {
     engine::Ref<InGameUI> ui;
     engine::Ref<ScoreMenu> menu;
     engine::Ref<engine::SceneObject> input;  // shown while a stage is played
+    engine::Ref<engine::Button> settingsButton;
     engine::Ref<engine::Joystick> joystick;
     engine::Ref<engine::SceneObject> startHint;
     engine::Ref<engine::Transform> bossTimer;

@@ -31,13 +31,17 @@ namespace {
 constexpr Vec3 kLookOffset = GameCamera::LookOffset;
 constexpr Vec3 kLookAngle = GameCamera::Angle;
 
-SceneObject& WaterPlane(engine::World& world, const char* name, const char* hex, bool shown) {
+// The rich water's material names the moving water the renderer draws; the plain one a flat
+// surface.
+SceneObject& WaterPlane(engine::World& world, const char* name, const char* hex,
+                        const char* texture, bool shown) {
     SceneObject& o = world.CreateObject(name);
     o.GetTransform().SetPosition(Vec3{0, -0.3f, 0});
     o.GetTransform().SetLocalScale(Vec3{40.0f, 1.0f, 40.0f});
     auto& look = o.AddBehaviour<engine::MeshRenderer>();
     look.mesh = engine::MeshKind::Plane;
-    look.material = MakeMaterial(name, hex);
+    look.material = engine::Materials::Create(
+        name, engine::Color::FromHex(hex).value_or(engine::Color{}), texture);
     o.SetActive(shown);
     return o;
 }
@@ -81,8 +85,8 @@ void GameScene::Build(engine::World& world) {
     look.lookOffset = kLookOffset;
     look.angle = kLookAngle;
 
-    SceneObject& richWater = WaterPlane(world, "Water", "#1F6FA3", true);
-    SceneObject& plainWater = WaterPlane(world, "WaterPlain", "#2B7BB0", false);
+    SceneObject& richWater = WaterPlane(world, "Water", "#1F6FA3", "water", true);
+    SceneObject& plainWater = WaterPlane(world, "WaterPlain", "#2B7BB0", "water_plain", false);
 
     // The generator stands at the origin, so what it places has equal local and world
     // positions. Its first child, the play-area mask, stays through every clean-up.
@@ -92,7 +96,7 @@ void GameScene::Build(engine::World& world) {
     zone.GetTransform().SetLocalPosition(Vec3{-1.0f, -0.25f, -1.0f});
     auto& zoneLook = zone.AddBehaviour<engine::MeshRenderer>();
     zoneLook.mesh = engine::MeshKind::Plane;
-    zoneLook.material = MakeMaterial("ZoneMask", "#4FA3D1");
+    zoneLook.material = MakeMaterial("ZoneMask", "#7FC4E84D");
     generator.zoneMask = &zone.GetTransform();
     generator.mainCamera = &camera;
     generator.chest = &Templates::Chest();

@@ -11,6 +11,7 @@
 #include "levels/LevelManager.h"
 #include "scenes/Templates.h"
 #include "scenes/UiParts.h"
+#include "screens/NewTerms.h"
 
 namespace scenes {
 
@@ -20,26 +21,15 @@ using engine::Vec2;
 
 namespace {
 
-const Vec2 kTop{0.5f, 1.0f};
-const Vec2 kMiddle{0.5f, 0.5f};
-const Vec2 kBottom{0.5f, 0.0f};
-
 const engine::SoundClip kPurchase{"purchase", 0.4f};
 
 void BuildProgress(SceneObject& panel, StartScreen& screen) {
     UiParts::Label(panel, "LevelTitle", kTop, Vec2{0, -200}, Vec2{600, 90}, "LEVEL", 56.0f);
-    screen.Clevel =
-        &UiParts::Label(panel, "Clevel", kTop, Vec2{-340, -310}, Vec2{120, 120}, "0", 56.0f);
-    screen.Nlevel =
-        &UiParts::Label(panel, "Nlevel", kTop, Vec2{340, -310}, Vec2{120, 120}, "1", 56.0f);
-    screen.Progress = &UiParts::MakeSlider(panel, "Progress", kTop, Vec2{0, -310}, Vec2{520, 36});
-    for (int i = 0; i < 5; ++i) {
-        engine::Image& dot = UiParts::Panel(
-            screen.Progress->GetObject(), "Stage" + std::to_string(i + 1), Vec2{0.0f, 0.5f},
-            Vec2{52.0f + 104.0f * static_cast<float>(i), 0.0f}, Vec2{56, 56}, "#F4D03F");
-        dot.GetObject().SetActive(false);
-        screen.Stages.emplace_back(&dot.GetObject());
-    }
+    UiParts::LevelRow row = UiParts::MakeLevelRow(panel, -310.0f);
+    screen.Clevel = row.current;
+    screen.Nlevel = row.next;
+    screen.Progress = row.progress;
+    screen.Stages = std::move(row.stages);
 }
 
 void BuildName(SceneObject& panel, StartScreen& screen) {
@@ -82,7 +72,8 @@ void BuildSkins(SceneObject& panel, StartScreen& screen) {
     }
 }
 
-void BuildTerms(SceneObject& canvas, ScreensCanvas& built) {
+void BuildTerms(const GameCanvas& game, ScreensCanvas& built) {
+    SceneObject& canvas = *game.canvas;
     engine::Image& panel = UiParts::Panel(canvas, "TermsOfService", kMiddle, Vec2{0.0f},
                                           Vec2{1080, 1920}, "#0B1A2AF0");
     SceneObject& o = panel.GetObject();
@@ -93,6 +84,11 @@ void BuildTerms(SceneObject& canvas, ScreensCanvas& built) {
     auto& terms = holder.AddBehaviour<TermsService>();
     terms.TargetObject = &o;
     built.terms = &terms;
+    // A diagnostic: opening the settings logs the days since the rate-us panel was offered.
+    if (game.settingsButton) {
+        Ref<NewTerms> days{holder.AddBehaviour<NewTerms>()};
+        game.settingsButton->onClick.Add(days, [days] { days->Time(); });
+    }
     Ref<TermsService> self{terms};
     UiParts::MakeButton(o, "Link", kMiddle, Vec2{0, -120}, Vec2{600, 100}, "TERMS_LINK", "#1F618D")
         .onClick.Add(self, [self] { self->TermsofService(); });
@@ -164,7 +160,7 @@ ScreensCanvas ScreensCanvas::Build(const GameCanvas& canvas,
                         "PLAYWITHBONUS", "#F39C12")
         .onClick.Add(gen, [gen] { gen->HelpPlayer(); });
 
-    BuildTerms(*canvas.canvas, built);
+    BuildTerms(canvas, built);
     BuildAdButtons(canvas);
     return built;
 }

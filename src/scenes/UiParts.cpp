@@ -7,6 +7,21 @@ namespace scenes {
 
 using engine::Vec2;
 
+UiParts::LevelRow UiParts::MakeLevelRow(engine::SceneObject& parent, float y) {
+    LevelRow row;
+    row.current = &Label(parent, "Clevel", kTop, Vec2{-340, y}, Vec2{120, 120}, "0", 56.0f);
+    row.next = &Label(parent, "Nlevel", kTop, Vec2{340, y}, Vec2{120, 120}, "1", 56.0f);
+    row.progress = &MakeSlider(parent, "Progress", kTop, Vec2{0, y}, Vec2{520, 36});
+    for (int i = 0; i < 5; ++i) {
+        engine::Image& dot =
+            Panel(row.progress->GetObject(), "Stage" + std::to_string(i + 1), Vec2{0.0f, 0.5f},
+                  Vec2{52.0f + 104.0f * static_cast<float>(i), 0.0f}, Vec2{56, 56}, "#F4D03F");
+        dot.GetObject().SetActive(false);
+        row.stages.emplace_back(&dot.GetObject());
+    }
+    return row;
+}
+
 engine::Color UiParts::Hex(const char* hex) {
     return engine::Color::FromHex(hex).value_or(engine::Color{});
 }

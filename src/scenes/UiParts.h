@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -10,6 +11,11 @@
 #include "engine/Toggle.h"
 
 namespace scenes {
+
+// The anchors the screens are laid out from: the middle of the parent's top, centre, bottom.
+inline constexpr engine::Vec2 kTop{0.5f, 1.0f};
+inline constexpr engine::Vec2 kMiddle{0.5f, 0.5f};
+inline constexpr engine::Vec2 kBottom{0.5f, 0.0f};
 
 // The pieces the game's screens are laid out with. Positions are canvas units from the
 // parent's `anchor` point ((0, 0) bottom left, (1, 1) top right).
@@ -33,6 +39,15 @@ struct UiParts {
     static engine::Toggle& MakeToggle(engine::SceneObject& parent, const std::string& name,
                                       engine::Vec2 anchor, engine::Vec2 position,
                                       const std::string& text);
+    // The level row of the start and the result screen: the current and the next level's
+    // number either side of a progress bar with a dot per stage, `y` below the parent's top.
+    struct LevelRow {
+        engine::TextElement* current = nullptr;
+        engine::TextElement* next = nullptr;
+        engine::Slider* progress = nullptr;
+        std::vector<engine::Ref<engine::SceneObject>> stages;  // hidden until shown
+    };
+    static LevelRow MakeLevelRow(engine::SceneObject& parent, float y);
     static engine::Slider& MakeSlider(engine::SceneObject& parent, const std::string& name,
                                       engine::Vec2 anchor, engine::Vec2 position,
                                       engine::Vec2 size);

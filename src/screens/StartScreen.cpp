@@ -137,7 +137,7 @@ void StartScreen::ChangeSkin(int i) {
     Prefs::SetInt(StoredKeys::ActiveSkin, i);
     Select(i);
     SendSkinUnlockData(i);
-    if (Prefs::GetInt(StoredKeys::Vibro) == 0) platform::Services::GetDevice().Vibrate();
+    if (StoredKeys::VibrationOn()) platform::Services::GetDevice().Vibrate();
 }
 
 void StartScreen::Select(int i) {

@@ -15,6 +15,10 @@ int StoredKeys::LevelsWon() {
     return std::max(0, engine::Prefs::GetInt(Level));
 }
 
+bool StoredKeys::VibrationOn() {
+    return engine::Prefs::GetInt(Vibro) == 0;
+}
+
 int StoredKeys::MoneyStage() {
     return std::clamp(engine::Prefs::GetInt(XRewardMoneyStage), 0, MoneyStages - 1);
 }

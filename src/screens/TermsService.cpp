@@ -5,6 +5,7 @@
 #include "platform/AdService.h"
 #include "platform/BuildSettings.h"
 #include "platform/Device.h"
+#include "screens/StoredKeys.h"
 
 namespace {
 void Show(const engine::Ref<engine::SceneObject>& panel, bool show) {
@@ -13,26 +14,27 @@ void Show(const engine::Ref<engine::SceneObject>& panel, bool show) {
 }  // namespace
 
 void TermsService::OnFirstFrame() {
-    if (!engine::Prefs::HasKey("TermsServiceShow")) {
+    if (!engine::Prefs::HasKey(StoredKeys::TermsServiceShow)) {
         Show(TargetObject, true);
         return;
     }
     Show(TargetObject, false);
     // The player's own answer, never a consent they refused.
-    platform::AdService::Get().SetHasUserConsent(engine::Prefs::GetInt("TermsServiceAccept") == 1);
+    platform::AdService::Get().SetHasUserConsent(
+        engine::Prefs::GetInt(StoredKeys::TermsServiceAccept) == 1);
 }
 
 void TermsService::Accept() {
     platform::AdService::Get().SetHasUserConsent(true);
-    engine::Prefs::SetInt("TermsServiceAccept", 1);
-    engine::Prefs::SetInt("TermsServiceShow", 1);
+    engine::Prefs::SetInt(StoredKeys::TermsServiceAccept, 1);
+    engine::Prefs::SetInt(StoredKeys::TermsServiceShow, 1);
     Show(TargetObject, false);
 }
 
 void TermsService::Deny() {
     platform::AdService::Get().SetHasUserConsent(false);
-    engine::Prefs::SetInt("TermsServiceAccept", 0);
-    engine::Prefs::SetInt("TermsServiceShow", 1);
+    engine::Prefs::SetInt(StoredKeys::TermsServiceAccept, 0);
+    engine::Prefs::SetInt(StoredKeys::TermsServiceShow, 1);
 }
 
 void TermsService::TermsofService() {

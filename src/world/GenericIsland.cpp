@@ -142,12 +142,17 @@ void GenericIsland::EndClaim() {
 
 void GenericIsland::HandleContact(engine::Collider& other) {
     if (isMoving_ || isConnectig_) return;
+    // Every touching pair of tiles comes here on every step: tags are compared as ids.
+    static const engine::Tag neutralIsland = engine::Tag::Of("NeutralIsland");
+    static const engine::Tag neutralUnit = engine::Tag::Of("NeutralUnit");
+    static const engine::Tag enemyIsland = engine::Tag::Of("EnemyIsland");
+    static const engine::Tag friendIsland = engine::Tag::Of("FriendIsland");
     engine::SceneObject& otherObject = other.GetObject();
-    const std::string& otherTag = otherObject.Tag();
-    const std::string& ownTag = GetObject().Tag();
+    const engine::Tag otherTag = otherObject.GetTag();
+    const engine::Tag ownTag = GetObject().GetTag();
 
-    if (otherTag == "NeutralIsland") {
-        if (ownTag == "NeutralIsland" || !islandSystem) return;
+    if (otherTag == neutralIsland) {
+        if (ownTag == neutralIsland || !islandSystem) return;
         ControlSystem* group = islandSystem.Get();
         if (!dynamic_cast<PlayerIslands*>(group) &&
             !dynamic_cast<Utility::FreeInputIslandSystem*>(group))
@@ -156,10 +161,10 @@ void GenericIsland::HandleContact(engine::Collider& other) {
         if (!closestSide) return;
         otherObject.SetTag(ownTag);
         OnIslandTake(other);
-    } else if (otherTag == "NeutralUnit") {
+    } else if (otherTag == neutralUnit) {
         OnUnitTake(other);
-    } else if ((otherTag == "EnemyIsland" && ownTag == "FriendIsland") ||
-               (otherTag == "FriendIsland" && ownTag == "EnemyIsland")) {
+    } else if ((otherTag == enemyIsland && ownTag == friendIsland) ||
+               (otherTag == friendIsland && ownTag == enemyIsland)) {
         if (!islandSystem) return;
         auto* otherTile = otherObject.GetBehaviour<GenericIsland>();
         engine::Ref<ControlSystem> target =

@@ -1,14 +1,13 @@
 #include "world/MoneyDebris.h"
 
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "platform/Device.h"
 #include "screens/InGameUI.h"
 #include "screens/StoredKeys.h"
 
 void MoneyDebris::Deactivate() {
     if (!GetObject().ActiveSelf()) return;
-    if (engine::Prefs::GetInt(StoredKeys::Vibro) == 0) {
+    if (StoredKeys::VibrationOn()) {
         platform::Services::GetDevice().Vibrate();
         engine::Log::Write("vibration");
     }

@@ -28,13 +28,15 @@ int UnitsIsland::GetEmptyUnitContainerCount() const {
 }
 
 namespace {
+// The same draw as picking from a list of the matching slots, without making the list.
 UnitContainer* RandomSlot(std::vector<UnitContainer>& slots, bool empty) {
-    std::vector<UnitContainer*> matching;
+    int matching = 0;
+    for (auto& slot : slots) matching += slot.isEmpty() == empty ? 1 : 0;
+    if (matching == 0) return nullptr;
+    int pick = engine::Random::Range(0, matching);
     for (auto& slot : slots)
-        if (slot.isEmpty() == empty) matching.push_back(&slot);
-    if (matching.empty()) return nullptr;
-    return matching[static_cast<size_t>(
-        engine::Random::Range(0, static_cast<int>(matching.size())))];
+        if (slot.isEmpty() == empty && pick-- == 0) return &slot;
+    return nullptr;
 }
 }  // namespace
 

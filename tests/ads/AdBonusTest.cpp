@@ -12,6 +12,7 @@
 #include "levels/ScoreMenu.h"
 #include "screens/StoredKeys.h"
 #include "support/AdHarness.h"
+#include "support/EventParam.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -78,9 +79,9 @@ TEST_F(AdBonusTest, AWatchedMoneyAdMultipliesTheLevelsMoneyByTheShownMultiplier)
     ASSERT_EQ(h.EventNames(),
               (std::vector<std::string>{"video_ads_available", "video_ads_started"}));
     const platform::EventParams& asked = h.events->events[0].event.params;
-    EXPECT_EQ(std::get<std::string>(*asked.Find("placement")), "more_money_on_end_stage");
-    EXPECT_EQ(std::get<std::string>(*asked.Find("result")), "success");
-    EXPECT_EQ(std::get<bool>(*asked.Find("connection")), true);
+    EXPECT_EQ(testing_support::Param<std::string>(asked, "placement"), "more_money_on_end_stage");
+    EXPECT_EQ(testing_support::Param<std::string>(asked, "result"), "success");
+    EXPECT_EQ(testing_support::Param<bool>(asked, "connection"), true);
 
     h.Play({"displayed", "reward", "hidden"});
     EXPECT_EQ(engine::Prefs::GetInt(StoredKeys::ExtraMoney), 90);

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "support/AdHarness.h"
+#include "support/EventParam.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 using testing_support::AdHarness;
-
-std::string Text(const platform::EventParams& p, const std::string& key) {
-    const platform::EventValue* v = p.Find(key);
-    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : "<none>";
-}
+using testing_support::Param;
 
 class AdvertManagerTest : public ::testing::Test {
   protected:
@@ -48,18 +45,18 @@ TEST_P(AdOutcomeTest, ReportsTheOutcomeAndRunsTheCloseBeforeAnyReward) {
     Request("placement_a");
     ASSERT_EQ(h.ads->shows.size(), 1u);
     ASSERT_EQ(h.EventNames(), std::vector<std::string>{"video_ads_started"});
-    EXPECT_EQ(std::get<bool>(*h.LastEvent().Find("connection")), true);
+    EXPECT_EQ(Param<bool>(h.LastEvent(), "connection"), true);
 
     h.Play(GetParam().notes);
     EXPECT_EQ(trace, GetParam().trace);
     EXPECT_EQ(h.EventNames(), (std::vector<std::string>{"video_ads_started", "video_ads_watch"}));
     const platform::EventParams& watch = h.LastEvent();
-    EXPECT_EQ(Text(watch, "result"), GetParam().result);
-    EXPECT_EQ(Text(watch, "placement"), "placement_a");
-    EXPECT_EQ(Text(watch, "connection"), "True");
+    EXPECT_EQ(Param<std::string>(watch, "result"), GetParam().result);
+    EXPECT_EQ(Param<std::string>(watch, "placement"), "placement_a");
+    EXPECT_EQ(Param<std::string>(watch, "connection"), "True");
     ASSERT_EQ(h.custom->Names(), std::vector<std::string>{"ads_revenu"});
-    EXPECT_EQ(std::get<double>(*h.custom->events[0].params.Find("revenu")), 0.5);
-    EXPECT_EQ(Text(h.custom->events[0].params, "result"), GetParam().result);
+    EXPECT_EQ(Param<double>(h.custom->events[0].params, "revenu"), 0.5);
+    EXPECT_EQ(Param<std::string>(h.custom->events[0].params, "result"), GetParam().result);
     EXPECT_EQ(h.ads->loads.size(), 2u) << "the next ad is loaded";
 
     // Both callbacks are used up.
@@ -94,9 +91,9 @@ TEST_F(AdvertManagerTest, WithoutAnAdTheWaitShowsTheLastRequestWhenTheAdArrives)
     ASSERT_EQ(h.ads->shows.size(), 1u);
     EXPECT_EQ(h.EventNames(),
               (std::vector<std::string>{"video_ads_available", "video_ads_started"}));
-    EXPECT_EQ(Text(h.events->events[0].event.params, "result"), "waited");
-    EXPECT_EQ(Text(h.events->events[0].event.params, "placement"), "second");
-    EXPECT_EQ(Text(h.events->events[1].event.params, "placement"), "second");
+    EXPECT_EQ(Param<std::string>(h.events->events[0].event.params, "result"), "waited");
+    EXPECT_EQ(Param<std::string>(h.events->events[0].event.params, "placement"), "second");
+    EXPECT_EQ(Param<std::string>(h.events->events[1].event.params, "placement"), "second");
 
     h.Play({"displayed", "reward", "hidden"});
     EXPECT_FALSE(h.panel->ActiveSelf());
@@ -202,7 +199,8 @@ TEST_F(AdvertManagerTest, RevenueIsReportedWhenKnownAndAFailedLookupIsReportedAs
     h.Play({"displayed", "reward", "hidden"});
     ASSERT_EQ(h.custom->Names(), std::vector<std::string>{"ads_revenu"});
     EXPECT_EQ(h.custom->events[0].params.Size(), 1u);
-    EXPECT_EQ(Text(h.custom->events[0].params, "error"), "ad information unavailable");
+    EXPECT_EQ(Param<std::string>(h.custom->events[0].params, "error"),
+              "ad information unavailable");
     EXPECT_EQ(trace, (std::vector<std::string>{"close", "reward"})) << "the close goes on";
 }
 

@@ -193,3 +193,32 @@ TEST(GridBroadphase, BoxesOutsideTheGridAreStillTestedAgainstAll) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body moves while it has a velocity, also after a rest, and a resting child of a moving
+// group stays exactly where it was put in the group's frame.
+TEST(Bodies, MoveWhileTheyHaveAVelocityAndRestExactly) {
+    TestWorld t;
+    engine::SceneObject& group = t.Create("group", Vec3{10.3f, 0, -4.7f});
+    auto& groupBody = group.AddBehaviour<engine::Body>();
+    engine::SceneObject& child = t.world.CreateObject("child", &group.GetTransform());
+    child.GetTransform().SetLocalPosition(Vec3{2, 0, -2});
+    child.AddBehaviour<engine::Body>();
+
+    groupBody.SetVelocity(Vec3{1, 0, 0.5f});
+    t.RunFixedSteps(50);
+    EXPECT_NEAR(group.GetTransform().Position().x, 11.3f, 1e-4f);
+    groupBody.SetVelocity(Vec3{0.0f});
+    t.RunFixedSteps(5);
+    const Vec3 resting = group.GetTransform().Position();
+    t.RunFixedSteps(5);
+    EXPECT_EQ(group.GetTransform().Position(), resting);
+    groupBody.SetVelocity(Vec3{-1, 0, 0});
+    t.RunFixedSteps(50);
+    EXPECT_NEAR(group.GetTransform().Position().x, 10.3f, 1e-4f);
+    EXPECT_EQ(child.GetTransform().LocalPosition(), (Vec3{2, 0, -2}));
+    EXPECT_NEAR(child.GetTransform().Position().z, -4.7f + 0.5f - 2.0f, 1e-4f);
+}
+
+}  // namespace

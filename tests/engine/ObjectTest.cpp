@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -215,5 +216,81 @@ TEST(FindAll, WalksTheSceneSkippingInactiveUnlessAsked) {
     EXPECT_EQ(engine::FindAll<Hooks>(true).size(), 2u);
     EXPECT_EQ(engine::FindAll<engine::Behaviour>(true).size(), 2u);
 }
+
+}  // namespace
+
+namespace {
+
+// World values are kept between reads: after any kind of change to any transform of a chain,
+// the deepest one reads what a chain built afresh with the same values reads.
+struct ChainChange {
+    const char* name;
+    std::function<void(engine::Transform& top, engine::Transform& middle)> change;
+};
+
+class CachedWorldValues : public ::testing::TestWithParam<ChainChange> {};
+
+TEST_P(CachedWorldValues, FollowEveryChangeAboveThem) {
+    TestWorld t;
+    auto build = [&](engine::Transform** top, engine::Transform** middle) {
+        engine::SceneObject& a = t.Create("top", Vec3{3, 1, -2});
+        a.GetTransform().SetLocalEulerAngles(Vec3{0, 30, 0});
+        engine::SceneObject& b = t.world.CreateObject("middle", &a.GetTransform());
+        b.GetTransform().SetLocalPosition(Vec3{2, 0, 0});
+        b.GetTransform().SetLocalScale(Vec3{2.0f});
+        engine::SceneObject& c = t.world.CreateObject("bottom", &b.GetTransform());
+        c.GetTransform().SetLocalPosition(Vec3{0, 0, 1});
+        *top = &a.GetTransform();
+        *middle = &b.GetTransform();
+        return &c.GetTransform();
+    };
+    engine::Transform *top, *middle, *freshTop, *freshMiddle;
+    engine::Transform* bottom = build(&top, &middle);
+    (void)bottom->Position();  // fills the caches
+    (void)bottom->LossyScale();
+    GetParam().change(*top, *middle);
+    engine::Transform* fresh = build(&freshTop, &freshMiddle);
+    GetParam().change(*freshTop, *freshMiddle);
+    EXPECT_EQ(bottom->Position(), fresh->Position());
+    EXPECT_EQ(bottom->Rotation(), fresh->Rotation());
+    EXPECT_EQ(bottom->LossyScale(), fresh->LossyScale());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CachedWorldValues,
+    ::testing::Values(ChainChange{"TopMoves",
+                                  [](auto& top, auto&) {
+                                      top.SetPosition(Vec3{-5, 0, 7});
+                                  }},
+                      ChainChange{"TopTranslates",
+                                  [](auto& top, auto&) {
+                                      top.Translate(Vec3{1, 0, 1});
+                                  }},
+                      ChainChange{"TopTurns",
+                                  [](auto& top, auto&) {
+                                      top.Rotate(Vec3{0, 45, 0});
+                                  }},
+                      ChainChange{"TopLooks",
+                                  [](auto& top, auto&) {
+                                      top.LookAt(Vec3{9, 0, 9});
+                                  }},
+                      ChainChange{"TopScales",
+                                  [](auto& top, auto&) { top.SetLocalScale(Vec3{0.5f}); }},
+                      ChainChange{"MiddleMoves",
+                                  [](auto&, auto& middle) {
+                                      middle.SetLocalPosition(Vec3{0, 0, 4});
+                                  }},
+                      ChainChange{"MiddleTurns",
+                                  [](auto&, auto& middle) {
+                                      middle.SetRotation(engine::FromEuler({0, 90, 0}));
+                                  }},
+                      ChainChange{"MiddleLeavesItsParent",
+                                  [](auto&, auto& middle) { middle.SetParent(nullptr, true); }},
+                      ChainChange{"MiddleLeavesAndReturns",
+                                  [](auto& top, auto& middle) {
+                                      middle.SetParent(nullptr, false);
+                                      middle.SetParent(&top, false);
+                                  }}),
+    [](const ::testing::TestParamInfo<ChainChange>& info) { return info.param.name; });
 
 }  // namespace

@@ -95,3 +95,39 @@ TEST(Random, SameSeedSameDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world calls only the hooks a class overrides: one overridden two classes up, behind a
+// class that adds nothing, is called like one of the class itself; a class without hooks
+// still counts as created.
+struct Hooked : engine::Behaviour {
+    int frames = 0, lateFrames = 0, fixedSteps = 0, firstFrames = 0, contacts = 0;
+    void OnFirstFrame() override { ++firstFrames; }
+    void OnFrame() override { ++frames; }
+    void OnLateFrame() override { ++lateFrames; }
+    void OnFixedStep() override { ++fixedSteps; }
+    void OnContactStay(engine::Collider&) override { ++contacts; }
+};
+struct Plain : Hooked {};
+struct Silent : engine::Behaviour {};
+
+TEST(Hooks, AnOverrideInABaseClassIsCalledAndAClassWithoutHooksIsHarmless) {
+    TestWorld t;
+    engine::SceneObject& a = t.Create("a");
+    auto& hooked = a.AddBehaviour<Plain>();
+    a.AddBehaviour<Silent>();
+    a.AddBehaviour<engine::Collider>();
+    engine::SceneObject& b = t.Create("b", engine::Vec3{0.5f, 0, 0});
+    b.AddBehaviour<engine::Collider>();
+    EXPECT_EQ(engine::Behaviour::HooksOf<Silent>(), 0u);
+
+    t.RunFixedSteps(3);
+    EXPECT_EQ(hooked.firstFrames, 1);
+    EXPECT_EQ(hooked.fixedSteps, 3);
+    EXPECT_EQ(hooked.frames, 3);
+    EXPECT_EQ(hooked.lateFrames, 3);
+    EXPECT_EQ(hooked.contacts, 2) << "the first step of the overlap is an Enter";
+}
+
+}  // namespace

@@ -175,3 +175,25 @@ TEST_F(ControlSystemTest, ACopiedGroupsPresetTilesAreItsOwnFromTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tiles join a group that stands at an odd place and then sails for a minute: each stays
+// exactly on the group's 2-unit grid, where it joined.
+TEST_F(ControlSystemTest, GroupedTilesStayExactlyOnTheirGridWhileTheGroupSails) {
+    SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{13.37f, 0, -7.91f});
+    t.RunFrames(1);
+    const Vec3 locals[] = {{-2, 0, 0}, {0, 0, 2}, {2, 0, 2}, {2, 0, 4}};
+    for (const Vec3& local : locals) {
+        const Vec3 world = g.GetTransform().TransformPoint(local) + Vec3{0.003f, 0, -0.002f};
+        g.AddIslandTile(&scene.FreeTile(world));
+    }
+    g.axis = Vec3{1.0f, 0.0f, 0.37f};
+    t.RunFixedSteps(3000);
+    ASSERT_EQ(g.Islands.size(), 5u);
+    EXPECT_EQ(g.Islands[0]->GetTransform().LocalPosition(), Vec3{0.0f});
+    for (size_t i = 0; i < std::size(locals); ++i)
+        EXPECT_EQ(g.Islands[i + 1]->GetTransform().LocalPosition(), locals[i]) << i;
+}
+
+}  // namespace

@@ -121,12 +121,10 @@ struct SpawnCase {
     Vec3 first, second;
 };
 
-class SpawnHelp : public ::testing::TestWithParam<SpawnCase> {};
+class SpawnHelp : public testing_support::StageCaseTest<SpawnCase> {};
 
 TEST_P(SpawnHelp, PlacesTwoTilesAndTwoUnitsOnTheAxesBesideTheOrigin) {
     const SpawnCase& c = GetParam();
-    TestWorld t;
-    StageScene scene{t};
     scene.Play(EmptyStage(10));
     t.Random().Script({c.r, 0.5f, 0.5f, 0.5f, 0.5f});
     scene.generator.SpawnHelp();

@@ -37,6 +37,16 @@ struct GeneratorTest : ::testing::Test {
     TestWorld t;
     StageScene scene{t};
     platform::RecordingEventAnalytics& events = platform::Analytics::RecordEvents();
+
+    // Plays `s` (area ten, one placement) with its placement drawn onto cell (5, 5), the
+    // origin, and gives what it placed there.
+    engine::SceneObject& PlaceOnOrigin(const StageSetting& s) {
+        t.Random().Script({Pick(5 * 10 + 5, 100)});
+        scene.Play(s);
+        const auto placed = scene.Placed();
+        EXPECT_EQ(placed.size(), 1u);
+        return *placed.at(0);
+    }
 };
 
 TEST_F(GeneratorTest, AreaTenLaysItsCellsTwoApartInColumnOrder) {
@@ -134,12 +144,10 @@ struct NeighbourCase {
     int tx, ty;  // where the free tile lands; tx < 0: nowhere (own cell)
 };
 
-class Neighbourhood : public ::testing::TestWithParam<NeighbourCase> {};
+class Neighbourhood : public testing_support::StageCaseTest<NeighbourCase> {};
 
 TEST_P(Neighbourhood, AttemptsClampAtTheBorderAndSkipTakenCells) {
     const NeighbourCase& c = GetParam();
-    TestWorld t;
-    StageScene scene{t};
     StageSetting s = EmptyStage(6);
     s.DebrisCount = 1;
     s.DebrisSize = 2;  // one attempt: Range(0, 2) drawn as 1
@@ -170,12 +178,10 @@ struct EnemyCase {
     int minUnits, maxUnits;
 };
 
-class EnemyUnits : public ::testing::TestWithParam<EnemyCase> {};
+class EnemyUnits : public testing_support::StageCaseTest<EnemyCase> {};
 
 TEST_P(EnemyUnits, AnEnemyGetsAtLeastOneUnitAndLeavesItsCellFree) {
     const EnemyCase& c = GetParam();
-    TestWorld t;
-    StageScene scene{t};
     StageSetting s = EmptyStage(10);
     s.EnemesCount = 1;
     s.EnemyInfluence = c.influence;
@@ -292,10 +298,7 @@ TEST_F(GeneratorTest, CleanKeepsTheFirstChildAndWhatStandsAtTheRoot) {
 TEST_F(GeneratorTest, ATileTakenByAGroupFreesItsCell) {
     StageSetting s = EmptyStage(10);
     s.DebrisCount = 1;
-    t.Random().Script({Pick(5 * 10 + 5, 100)});  // cell (5, 5): the origin
-    scene.Play(s);
-    ASSERT_EQ(scene.Placed().size(), 1u);
-    engine::Ref<GenericIsland> tile{scene.Placed()[0]->GetBehaviour<GenericIsland>()};
+    engine::Ref<GenericIsland> tile{PlaceOnOrigin(s).GetBehaviour<GenericIsland>()};
     auto cell = scene.Cell(5, 5);
     ASSERT_EQ(tile->MyNode(), cell);
 
@@ -314,10 +317,7 @@ TEST_F(GeneratorTest, ATileTakenByAGroupFreesItsCell) {
 TEST_F(GeneratorTest, AUnitPulledAboardFreesItsCell) {
     StageSetting s = EmptyStage(10);
     s.DrowersCount = 1;
-    t.Random().Script({Pick(5 * 10 + 5, 100)});  // cell (5, 5): the origin
-    scene.Play(s);
-    ASSERT_EQ(scene.Placed().size(), 1u);
-    auto* unit = scene.Placed()[0]->GetBehaviour<Varn::UnitNamespace::Unit>();
+    auto* unit = PlaceOnOrigin(s).GetBehaviour<Varn::UnitNamespace::Unit>();
     ASSERT_NE(unit, nullptr);
     const auto cell = scene.Cell(5, 5);
     ASSERT_EQ(unit->MyNode(), cell);

@@ -3,9 +3,11 @@
 #include "engine/Prefs.h"
 #include "levels/LevelEvents.h"
 #include "platform/Analytics.h"
+#include "support/EventParam.h"
 #include "support/TestWorld.h"
 
 using platform::EventParams;
+using testing_support::Param;
 using testing_support::TestWorld;
 using Varn::GeneratorNameSpace::LevelEvents;
 
@@ -40,10 +42,10 @@ TEST_F(LevelEventsTest, TheFirstStartCarriesNumberOneInOrderAndKind) {
 TEST_F(LevelEventsTest, SevenLevelsWonGiveLevelEightOfTheSecondLoop) {
     engine::Prefs::SetInt("Level", 7);
     const EventParams p = LevelEvents::LevelStart();
-    EXPECT_EQ(std::get<int32_t>(*p.Find("level_number")), 8);
-    EXPECT_EQ(std::get<int32_t>(*p.Find("level_loop")), 2);
+    EXPECT_EQ(Param<int32_t>(p, "level_number"), 8);
+    EXPECT_EQ(Param<int32_t>(p, "level_loop"), 2);
     engine::Prefs::SetInt("Level", -4);  // read as no level won
-    EXPECT_EQ(std::get<int32_t>(*LevelEvents::LevelStart().Find("level_number")), 1);
+    EXPECT_EQ(Param<int32_t>(LevelEvents::LevelStart(), "level_number"), 1);
 }
 
 TEST_F(LevelEventsTest, ALossInTheThirdStageReportsStageThreeThenHalfTheLevel) {
@@ -68,10 +70,10 @@ TEST_F(LevelEventsTest, AWonFifthStageReportsFullProgressWithoutASendAfterTheLev
     LevelEvents::SendLevelFinish(true, 4);
     const EventParams& stage = events.events[0].event.params;
     const EventParams& level = events.events[1].event.params;
-    EXPECT_EQ(std::get<std::string>(*stage.Find("result")), "win");
-    EXPECT_EQ(std::get<int32_t>(*stage.Find("progress")), 100);
-    EXPECT_EQ(std::get<int32_t>(*level.Find("progress")), 100);
-    EXPECT_EQ(std::get<int32_t>(*level.Find("level_number")), 4);
+    EXPECT_EQ(Param<std::string>(stage, "result"), "win");
+    EXPECT_EQ(Param<int32_t>(stage, "progress"), 100);
+    EXPECT_EQ(Param<int32_t>(level, "progress"), 100);
+    EXPECT_EQ(Param<int32_t>(level, "level_number"), 4);
     EXPECT_EQ(events.sends, 1);
 }
 

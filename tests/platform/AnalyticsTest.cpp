@@ -4,6 +4,7 @@
 #include "platform/Analytics.h"
 #include "platform/LocalCustomEvents.h"
 #include "platform/LocalEventAnalytics.h"
+#include "support/EventParam.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -42,7 +43,7 @@ TEST(EventParams, KeepTheOrderAndTheKindOfEveryValue) {
     EXPECT_EQ(p.ToJson(),
               R"({"level_number":8,"level_random":false,"ratio":0.5,"level_diff":"normal"})");
     ASSERT_NE(p.Find("level_diff"), nullptr);
-    EXPECT_EQ(std::get<std::string>(*p.Find("level_diff")), "normal");
+    EXPECT_EQ(testing_support::Param<std::string>(p, "level_diff"), "normal");
     EXPECT_EQ(p.Find("missing"), nullptr);
 }
 
@@ -93,6 +94,13 @@ TEST(LocalCustomEvents, AppendEachEventAsItComes) {
     const std::vector<std::string> lines = Lines(custom.Path());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], R"({"event":"Lose","params":{"Islands":1,"Units":0}})");
+
+    // An error text from an outside library need not be UTF-8: the line is still written.
+    custom.CustomEvent("ads_revenu", EventParams{}.Add("error", "bad \xff byte"));
+    const std::vector<std::string> after = Lines(custom.Path());
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[2],
+              "{\"event\":\"ads_revenu\",\"params\":{\"error\":\"bad \xEF\xBF\xBD byte\"}}");
 }
 
 TEST(Analytics, TheLocalSinksWriteIntoTheDataDirectory) {

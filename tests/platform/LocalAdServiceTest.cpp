@@ -7,6 +7,7 @@
 
 #include "platform/BuildSettings.h"
 #include "platform/Device.h"
+#include "support/Installed.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -38,10 +39,7 @@ struct Listener {
 
 class LocalAdServiceTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        platform::Services::SetDevice(std::make_unique<platform::RecordingDevice>());
-    }
-    void TearDown() override { platform::Services::SetDevice(nullptr); }
+    testing_support::Installed<platform::RecordingDevice> device;
 
     // An initialised service with one ad loaded and the notifications so far forgotten.
     void LoadOne(LocalAdService& ads, Listener& l) {
@@ -154,8 +152,7 @@ TEST_F(LocalAdServiceTest, TheWindowsPlayerClosesClicksAndEarnsTheRewardAtTheEnd
     ads.CloseAd();
     t.RunFrames(1);
     EXPECT_EQ(l.heard, (std::vector<std::string>{"displayed", "clicked", "reward", "hidden"}));
-    auto& device = static_cast<platform::RecordingDevice&>(platform::Services::GetDevice());
-    EXPECT_EQ(device.openedUrls, std::vector<std::string>{"https://store.test/islands"});
+    EXPECT_EQ(device->openedUrls, std::vector<std::string>{"https://store.test/islands"});
     ASSERT_TRUE(ads.GetAdInfo("unit"));
     EXPECT_DOUBLE_EQ(ads.GetAdInfo("unit")->revenue, 0.25);
 

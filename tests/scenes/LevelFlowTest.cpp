@@ -5,23 +5,16 @@
 
 #include "engine/Prefs.h"
 #include "levels/SettingsReader.h"
+#include "support/EventParam.h"
 #include "support/GameSceneWorld.h"
 #include "world/Unit.h"
 
 using testing_support::GameSceneWorld;
+using testing_support::Param;
 using Varn::GeneratorNameSpace::StageSetting;
 using Varn::IslandsNamespace::LevelManager;
 
 namespace {
-
-int Int(const platform::EventParams& params, const std::string& key) {
-    const platform::EventValue* v = params.Find(key);
-    return v && std::holds_alternative<int32_t>(*v) ? std::get<int32_t>(*v) : -999;
-}
-std::string Text(const platform::EventParams& params, const std::string& key) {
-    const platform::EventValue* v = params.Find(key);
-    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : "?";
-}
 
 // The last event of that name the event analytics received.
 const platform::EventParams& Last(const platform::RecordingEventAnalytics& events,
@@ -66,8 +59,8 @@ TEST_F(LevelFlowTest, TheStoredLevelPicksTheLevelSettingToPlay) {
         EXPECT_EQ(g.Gen().CurrentStage().GameArea, area);
         EXPECT_EQ(LevelManager::Size(), static_cast<float>(area));
         const platform::EventParams& start = Last(*g.events, "level_start");
-        EXPECT_EQ(Int(start, "level_number"), c.levelNumber);
-        EXPECT_EQ(Int(start, "level_loop"), c.loop);
+        EXPECT_EQ(Param<int32_t>(start, "level_number"), c.levelNumber);
+        EXPECT_EQ(Param<int32_t>(start, "level_loop"), c.loop);
         EXPECT_EQ(engine::Prefs::GetInt("Level"), c.stored) << "read, not rewritten";
     }
     EXPECT_FALSE(g.t.log.Contains("error:"));
@@ -121,9 +114,9 @@ TEST_F(LevelFlowTest, AWonStageShowsTheResultAndNextBuildsTheFollowingStageAtOnc
     EXPECT_FALSE(menu.Lose);
     EXPECT_EQ(areas, (std::vector<int>{20, 20}));
     const platform::EventParams& finish = Last(*g.events, "stage_finish");
-    EXPECT_EQ(Text(finish, "result"), "win");
-    EXPECT_EQ(Int(finish, "stage_number"), 1);
-    EXPECT_EQ(Int(Last(*g.events, "stage_start"), "stage_number"), 2);
+    EXPECT_EQ(Param<std::string>(finish, "result"), "win");
+    EXPECT_EQ(Param<int32_t>(finish, "stage_number"), 1);
+    EXPECT_EQ(Param<int32_t>(Last(*g.events, "stage_start"), "stage_number"), 2);
     EXPECT_FALSE(g.t.log.Contains("error:"));
 }
 
@@ -150,9 +143,9 @@ TEST_F(LevelFlowTest, WinningTheFifthStageBanksTheMoneyRaisesTheLevelOnceAndRelo
     EXPECT_EQ(engine::Prefs::GetInt("ExtraMoney"), 0);
     EXPECT_EQ(engine::Prefs::GetInt("Level"), 1);
     const platform::EventParams& level = Last(*g.events, "level_finish");
-    EXPECT_EQ(Text(level, "result"), "win");
-    EXPECT_EQ(Int(level, "progress"), 100);
-    EXPECT_EQ(Int(level, "level_number"), 1);
+    EXPECT_EQ(Param<std::string>(level, "result"), "win");
+    EXPECT_EQ(Param<int32_t>(level, "progress"), 100);
+    EXPECT_EQ(Param<int32_t>(level, "level_number"), 1);
     EXPECT_EQ(Count(g.events->Names(), "level_finish"), 1u);
     EXPECT_EQ(Count(g.events->Names(), "stage_finish"), 5u);
 
@@ -183,14 +176,15 @@ TEST_F(LevelFlowTest, ALostStageLosesTheLevelAndTheNextStartPlaysItFromItsFirstS
     g.Menu().NextButton->Click();
     g.Menu().NextButton->Click();
     const platform::EventParams& stage = Last(*g.events, "stage_finish");
-    EXPECT_EQ(Text(stage, "result"), "lose");
-    EXPECT_EQ(Int(stage, "stage_number"), 4);
-    EXPECT_EQ(Int(stage, "progress"), 0);
+    EXPECT_EQ(Param<std::string>(stage, "result"), "lose");
+    EXPECT_EQ(Param<int32_t>(stage, "stage_number"), 4);
+    EXPECT_EQ(Param<int32_t>(stage, "progress"), 0);
     const platform::EventParams& level = Last(*g.events, "level_finish");
-    EXPECT_EQ(Text(level, "result"), "lose");
-    EXPECT_EQ(Int(level, "progress"), 75);
+    EXPECT_EQ(Param<std::string>(level, "result"), "lose");
+    EXPECT_EQ(Param<int32_t>(level, "progress"), 75);
     EXPECT_EQ(Count(g.events->Names(), "level_finish"), 1u);
-    const int stagesBefore = Int(Last(*g.events, "stage_start"), "stage_count");
+    const int stagesBefore =
+        Param<int32_t>(Last(*g.events, "stage_start"), "stage_count").value_or(-1);
 
     ASSERT_TRUE(g.RunUntilReloaded());
     EXPECT_EQ(engine::Prefs::GetInt("Level"), 0);
@@ -198,8 +192,8 @@ TEST_F(LevelFlowTest, ALostStageLosesTheLevelAndTheNextStartPlaysItFromItsFirstS
     g.Manager().StartGame();
     EXPECT_EQ(g.Gen().CurrentStageId, 0);
     const platform::EventParams& again = Last(*g.events, "stage_start");
-    EXPECT_EQ(Int(again, "stage_number"), 1);
-    EXPECT_EQ(Int(again, "stage_count"), stagesBefore + 1);
+    EXPECT_EQ(Param<int32_t>(again, "stage_number"), 1);
+    EXPECT_EQ(Param<int32_t>(again, "stage_count"), stagesBefore + 1);
     EXPECT_FALSE(g.t.log.Contains("error:"));
 }
 

@@ -17,6 +17,7 @@
 #include "screens/StoredKeys.h"
 #include "support/FindUi.h"
 #include "support/GameSceneWorld.h"
+#include "support/Installed.h"
 
 namespace {
 
@@ -26,25 +27,14 @@ using testing_support::Named;
 // end by a scripted viewer.
 class StartupSceneTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { scenes::StartupScene::Register(g.t.world); }
+
+    // Ads that load and play quickly.
+    static platform::AdScript QuickAds() {
         platform::AdScript script;
         script.loadLatency = 0.2;
         script.adLength = 1.0;
-        auto a = std::make_unique<platform::LocalAdService>(script);
-        ads = a.get();
-        platform::AdService::Install(std::move(a));
-        auto at = std::make_unique<platform::RecordingAttributionService>();
-        attribution = at.get();
-        platform::AttributionService::Install(std::move(at));
-        auto so = std::make_unique<platform::RecordingSocialService>();
-        social = so.get();
-        platform::SocialService::Install(std::move(so));
-        scenes::StartupScene::Register(g.t.world);
-    }
-    void TearDown() override {
-        platform::AdService::Install(nullptr);
-        platform::AttributionService::Install(nullptr);
-        platform::SocialService::Install(nullptr);
+        return script;
     }
 
     void Launch() {
@@ -80,9 +70,9 @@ class StartupSceneTest : public ::testing::Test {
     }
 
     testing_support::GameSceneWorld g;
-    platform::LocalAdService* ads = nullptr;
-    platform::RecordingAttributionService* attribution = nullptr;
-    platform::RecordingSocialService* social = nullptr;
+    testing_support::Installed<platform::LocalAdService> ads{QuickAds()};
+    testing_support::Installed<platform::RecordingAttributionService> attribution;
+    testing_support::Installed<platform::RecordingSocialService> social;
 };
 
 TEST_F(StartupSceneTest, APlayerBuysASkinPlaysALevelWithBonusesAndComesBackToTheStartScreen) {
@@ -168,6 +158,24 @@ TEST_F(StartupSceneTest, TheReinforcementOnStartArrivesAfterTheLevelStartedAndTh
     WatchAd();
     EXPECT_FALSE(g.Gen().screenStart->GetObject().ActiveSelf());
     EXPECT_EQ(g.t.log.Count("Revive reward by: " + AdvertManager::RewardedAdID), 2u);
+}
+
+// Pressed twice while the first ad still loads: the later press replaces the earlier one, so
+// the level starts once when the ad closes and the help comes once.
+TEST_F(StartupSceneTest, TwoReinforcedStartsWhileTheAdLoadsStartTheLevelOnce) {
+    Launch();
+    ASSERT_FALSE(ads->IsRewardedAdReady(AdvertManager::RewardedAdID));
+    g.UseStage(testing_support::GameSceneWorld::QuickStage());
+    Named<engine::Button>("PlayWithBonus").Click();
+    Named<engine::Button>("PlayWithBonus").Click();
+    EXPECT_TRUE(g.Ui().AdsLoadingPanel->ActiveSelf());
+    g.t.RunSeconds(0.5);
+    WatchAd();
+    EXPECT_FALSE(g.Gen().screenStart->GetObject().ActiveSelf());
+    EXPECT_EQ(g.t.log.Count("StartGame"), 1u);
+    EXPECT_FALSE(g.t.log.Contains("StartGame: the level is under way already"));
+    EXPECT_EQ(g.t.log.Count("Reward"), 1u);
+    EXPECT_EQ(Watched(), 1u);
 }
 
 TEST_F(StartupSceneTest, WithoutFillTheWaitEndsAndTheLauncherLoadsAgainLater) {

@@ -70,6 +70,22 @@ TEST_F(InGameUITest, TheTogglesFlipTheStoredSettingsAndTwoPressesRestoreThem) {
     EXPECT_TRUE(g.t.log.Contains("Swotch water 0"));
 }
 
+// A stored 2 is neither off nor the default: each toggle reads it literally. Sound and
+// vibration count it as on and switch off; water quality counts only 0 as on and stores 0.
+TEST_F(InGameUITest, AStoredTwoKeepsTheLiteralReadingWhenToggled) {
+    for (const char* key : {"Sound", "Vibro", "Water"}) engine::Prefs::SetInt(key, 2);
+    g.Load();
+    Ui().SettingsOpen();
+    Ui().Sound->Click();
+    EXPECT_EQ(engine::Prefs::GetInt("Sound"), 1);
+    EXPECT_EQ(engine::Audio::MasterVolume(), 0.0f);
+    Ui().Vibro->Click();
+    EXPECT_EQ(engine::Prefs::GetInt("Vibro"), 1);
+    Ui().WaterToggle->Click();
+    EXPECT_EQ(engine::Prefs::GetInt("Water"), 0);
+    EXPECT_FALSE(RichWaterShown()) << "the objects swap all the same";
+}
+
 TEST_F(InGameUITest, ChestsAddToTheUnbankedMoneyAndBankingMovesItSaturatingAtTheIntLimit) {
     struct Case {
         int money, extra, chest;

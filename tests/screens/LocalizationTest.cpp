@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "screens/LanguageFiles.h"
 #include "screens/LocalizationManager.h"
+#include "support/Installed.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -23,13 +24,6 @@ std::string Item(const std::string& key, const std::string& value) {
 
 class LocalizationTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        auto d = std::make_unique<platform::RecordingDevice>();
-        device = d.get();
-        platform::Services::SetDevice(std::move(d));
-    }
-    void TearDown() override { platform::Services::SetDevice(nullptr); }
-
     engine::TextElement& Text(const std::string& text, bool active = true) {
         engine::SceneObject& o = t.Create("Text");
         o.SetActive(active);
@@ -49,7 +43,7 @@ class LocalizationTest : public ::testing::Test {
     }
 
     testing_support::TestWorld t;
-    platform::RecordingDevice* device = nullptr;
+    testing_support::Installed<platform::RecordingDevice> device;
 };
 
 struct ChoiceCase {

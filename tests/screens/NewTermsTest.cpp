@@ -9,6 +9,9 @@
 #include "engine/Prefs.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "support/FindUi.h"
+#include "support/GameSceneWorld.h"
+#include "support/Installed.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -17,7 +20,7 @@ TEST(NewTermsTest, LogsTheWholeDaysSinceTheLastOfferAndNothingWithoutAReadableDa
     using namespace std::chrono;
     testing_support::TestWorld t;
     const platform::LocalTime now = local_days{year{2026} / 12 / 24} + hours{13};
-    platform::Services::SetClock(std::make_unique<platform::SettableClock>(now));
+    testing_support::Installed<platform::SettableClock> clock{now};
     NewTerms& terms = t.Create("NewTerms").AddBehaviour<NewTerms>();
 
     for (const char* unreadable : {"", "24.12.2026 13:00", "2026-02-30T10:00:00"}) {
@@ -31,7 +34,17 @@ TEST(NewTermsTest, LogsTheWholeDaysSinceTheLastOfferAndNothingWithoutAReadableDa
     ASSERT_GE(t.log.Lines().size(), 2u);
     EXPECT_EQ(t.log.Lines()[t.log.Lines().size() - 2], "days1 3");
     EXPECT_EQ(t.log.Lines().back(), "days1 ");
-    platform::Services::SetClock(nullptr);
+}
+
+// The scene binds the diagnostic to the settings button.
+TEST(NewTermsTest, OpeningTheSettingsLogsTheDaysSinceTheLastOffer) {
+    testing_support::GameSceneWorld g;
+    engine::Prefs::SetString("LastOpen",
+                             platform::Clock::ToText(g.clock->Now() - std::chrono::days{5}));
+    g.Load();
+    testing_support::Named<engine::Button>("SettingsButton").Click();
+    EXPECT_TRUE(g.t.log.Contains("days1 5"));
+    EXPECT_TRUE(testing_support::Named<engine::Image>("Settings").GetObject().ActiveSelf());
 }
 
 }  // namespace

@@ -9,25 +9,14 @@
 #include "platform/BuildSettings.h"
 #include "platform/Device.h"
 #include "platform/RecordingAdService.h"
+#include "support/Installed.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 class TermsServiceTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        auto a = std::make_unique<platform::RecordingAdService>();
-        ads = a.get();
-        platform::AdService::Install(std::move(a));
-        auto d = std::make_unique<platform::RecordingDevice>();
-        device = d.get();
-        platform::Services::SetDevice(std::move(d));
-    }
-    void TearDown() override {
-        platform::AdService::Install(nullptr);
-        platform::Services::SetDevice(nullptr);
-        platform::BuildSettings::Unset();
-    }
+    void TearDown() override { platform::BuildSettings::Unset(); }
 
     // One start of the game: the panel as the scene authors it (shown) and its behaviour.
     struct Start {
@@ -43,8 +32,8 @@ class TermsServiceTest : public ::testing::Test {
     }
 
     testing_support::TestWorld t;
-    platform::RecordingAdService* ads = nullptr;
-    platform::RecordingDevice* device = nullptr;
+    testing_support::Installed<platform::RecordingAdService> ads;
+    testing_support::Installed<platform::RecordingDevice> device;
 };
 
 TEST_F(TermsServiceTest, AcceptingHidesThePanelAndEveryLaterStartSendsConsent) {

@@ -10,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/RecordingAdService.h"
 #include "screens/InGameUI.h"
+#include "support/Installed.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {
@@ -25,12 +26,6 @@ class AdHarness {
         settings.sdkKey = std::string(86, 'k');
         settings.rewardedAdUnitId = kUnit;
         platform::BuildSettings::Set(settings);
-        auto a = std::make_unique<platform::RecordingAdService>();
-        ads = a.get();
-        platform::AdService::Install(std::move(a));
-        auto d = std::make_unique<platform::RecordingDevice>();
-        device = d.get();
-        platform::Services::SetDevice(std::move(d));
         events = &platform::Analytics::RecordEvents();
         custom = &platform::Analytics::RecordCustom();
 
@@ -39,11 +34,7 @@ class AdHarness {
         panel->SetActive(false);
         ui.AddBehaviour<InGameUI>().AdsLoadingPanel = panel;
     }
-    ~AdHarness() {
-        platform::AdService::Install(nullptr);
-        platform::Services::SetDevice(nullptr);
-        platform::BuildSettings::Unset();
-    }
+    ~AdHarness() { platform::BuildSettings::Unset(); }
 
     // Started and initialised, the first load asked for.
     void Start() {
@@ -72,8 +63,8 @@ class AdHarness {
     const platform::EventParams& LastEvent() const { return events->events.back().event.params; }
 
     TestWorld& t;
-    platform::RecordingAdService* ads = nullptr;
-    platform::RecordingDevice* device = nullptr;
+    Installed<platform::RecordingAdService> ads;
+    Installed<platform::RecordingDevice> device;
     platform::RecordingEventAnalytics* events = nullptr;
     platform::RecordingCustomEvents* custom = nullptr;
     engine::SceneObject* panel = nullptr;

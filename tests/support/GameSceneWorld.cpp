@@ -9,23 +9,12 @@ namespace testing_support {
 using Varn::GeneratorNameSpace::StageSetting;
 using Varn::IslandsNamespace::LevelManager;
 
-GameSceneWorld::GameSceneWorld(uint32_t seed) : t(seed) {
-    events = &platform::Analytics::RecordEvents();
-    custom = &platform::Analytics::RecordCustom();
-    auto recording = std::make_unique<platform::RecordingDevice>();
-    device = recording.get();
-    platform::Services::SetDevice(std::move(recording));
-    using namespace std::chrono;
-    auto settable =
-        std::make_unique<platform::SettableClock>(local_days{year{2026} / 12 / 24} + hours{13});
-    clock = settable.get();
-    platform::Services::SetClock(std::move(settable));
+GameSceneWorld::GameSceneWorld(uint32_t seed)
+    : t(seed),
+      events(&platform::Analytics::RecordEvents()),
+      custom(&platform::Analytics::RecordCustom()),
+      clock(std::chrono::local_days{std::chrono::year{2026} / 12 / 24} + std::chrono::hours{13}) {
     scenes::GameScene::Register(t.world);
-}
-
-GameSceneWorld::~GameSceneWorld() {
-    platform::Services::SetDevice(nullptr);
-    platform::Services::SetClock(nullptr);
 }
 
 void GameSceneWorld::Load() {

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "screens/InGameUI.h"
+#include "support/Installed.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {
@@ -19,15 +20,14 @@ namespace testing_support {
 class GameSceneWorld {
   public:
     explicit GameSceneWorld(uint32_t seed = 12345);
-    ~GameSceneWorld();
     GameSceneWorld(const GameSceneWorld&) = delete;
     GameSceneWorld& operator=(const GameSceneWorld&) = delete;
 
     TestWorld t;
     platform::RecordingEventAnalytics* events = nullptr;
     platform::RecordingCustomEvents* custom = nullptr;
-    platform::RecordingDevice* device = nullptr;
-    platform::SettableClock* clock = nullptr;
+    Installed<platform::RecordingDevice> device;
+    Installed<platform::SettableClock> clock;
 
     // Loads the game scene (or loads it afresh) and runs its first frame.
     void Load();

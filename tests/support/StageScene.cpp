@@ -57,6 +57,7 @@ engine::Camera& StageScene::AddCamera(const engine::Vec3& position, const engine
     engine::SceneObject& o = t.Create("Camera", position);
     o.GetTransform().SetEulerAngles(angles);
     auto& camera = o.AddBehaviour<engine::Camera>();
+    camera.fieldOfView = scenes::GameCamera::FieldOfView;
     generator.mainCamera = &camera;
     return camera;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "engine/Camera.h"
 #include "engine/Image.h"
 #include "levels/Generator.h"
+#include "scenes/GameCamera.h"
 #include "scenes/Templates.h"
 #include "support/IslandScene.h"
 
@@ -31,8 +34,8 @@ class StageScene {
     static const engine::Template& Mine();
 
     // A camera over the origin as the game's: everything near the middle is in view.
-    engine::Camera& AddCamera(const engine::Vec3& position = engine::Vec3{0, 12, -9},
-                              const engine::Vec3& angles = engine::Vec3{55, 0, 0});
+    engine::Camera& AddCamera(const engine::Vec3& position = scenes::GameCamera::LookOffset,
+                              const engine::Vec3& angles = scenes::GameCamera::Angle);
     // Five levels, each with `stage` in all five places, and starts the given stage.
     void Play(const Varn::GeneratorNameSpace::StageSetting& stage, int level = 0,
               int stageIndex = 0);
@@ -43,6 +46,14 @@ class StageScene {
     std::shared_ptr<Varn::Generic::Node> Cell(int x, int y) const {
         return generator.nodes[static_cast<size_t>(x)][static_cast<size_t>(y)];
     }
+};
+
+// A table of cases, each played on a stage scene of its own.
+template <class Case>
+class StageCaseTest : public ::testing::TestWithParam<Case> {
+  protected:
+    TestWorld t;
+    StageScene scene{t};
 };
 
 }  // namespace testing_support

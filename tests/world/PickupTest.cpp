@@ -8,6 +8,7 @@
 #include "platform/Device.h"
 #include "scenes/Templates.h"
 #include "screens/InGameUI.h"
+#include "support/Installed.h"
 #include "support/IslandScene.h"
 #include "world/Explosive.h"
 #include "world/LoopObj.h"
@@ -27,22 +28,13 @@ namespace {
 struct PickupTest : ::testing::Test {
     TestWorld t;
     IslandScene scene{t, 20.0f};
-    platform::RecordingDevice* device = nullptr;
+    testing_support::Installed<platform::RecordingDevice> device;
     engine::TextElement& extraMoney = t.Create("ExtraMoney").AddBehaviour<engine::TextElement>();
     InGameUI& ui = [this]() -> InGameUI& {
         auto& u = t.Create("InGameUI").AddBehaviour<InGameUI>();
         u.ExtraMoney = &extraMoney;
         return u;
     }();
-
-    void SetUp() override {
-        auto recording = std::make_unique<platform::RecordingDevice>();
-        device = recording.get();
-        platform::Services::SetDevice(std::move(recording));
-    }
-    void TearDown() override {
-        platform::Services::SetDevice(std::make_unique<platform::HeadlessDevice>());
-    }
 
     template <class Pickup>
     Pickup& Place(const engine::Template& tmpl, const std::shared_ptr<Node>& cell) {

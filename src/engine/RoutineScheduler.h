@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Behaviour;
+
+// The step routines of one world: each belongs to a behaviour and waits for a phase of the
+// frame, a time or a condition. The world tells it the clock and which phase has come.
+class RoutineScheduler {
+  public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Registers the routine and runs its first step; the owner is alive and active.
+    void Start(Behaviour& owner, Routine::Handle handle);
+    // Ends every routine of `owner` without another step, also from inside one of them.
+    void Stop(const Behaviour& owner);
+    // Ends every routine at once (the world is going).
+    void DestroyAll();
+    size_t Count() const;
+    uint64_t Started() const { return started_; }
+
+    // Fills in a wait from the clock, so that it never ends in the pass that began it.
+    void BeginWait(WaitState& wait, WaitKind kind, double seconds, std::function<bool()> condition,
+                   double now, uint64_t frame);
+    // Resumes the routines whose wait ends in `phase` (Seconds stands for the frame phase).
+    void Resume(WaitKind phase, double now, uint64_t frame);
+
+  private:
+    struct Entry {
+        Routine::Handle handle;
+        Behaviour* owner;
+        Handle ownerHandle;
+        bool running = false;
+        bool stopped = false;
+    };
+    void Run(Entry& e);
+    static void FinishIfDone(Entry& e);
+
+    std::vector<std::unique_ptr<Entry>> routines_;
+    uint64_t fixedPasses_ = 0;
+    uint64_t endOfFramePasses_ = 0;
+    uint64_t started_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "frontend/InputScript.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace frontend {
+
+namespace {
+bool ReadFraction(std::istringstream& in, float& value) {
+    return static_cast<bool>(in >> value) && value >= 0.0f && value <= 1.0f;
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
+    using Kind = Event::Kind;
+    InputScript script;
+    std::istringstream steps(text);
+    std::string step;
+    while (std::getline(steps, step, ';')) {
+        std::istringstream in(step);
+        uint64_t frame = 0;
+        std::string action;
+        if (!(in >> frame)) {
+            if (step.find_first_not_of(" \t\n") == std::string::npos) continue;
+            error = "input step without a frame: '" + step + "'";
+            return std::nullopt;
+        }
+        in >> action;
+        const std::string where = "input step '" + step + "': ";
+        Event e;
+        e.frame = frame;
+        if (action == "down" || action == "move" || action == "up") {
+            e.kind = action == "down" ? Kind::Down : action == "up" ? Kind::Up : Kind::Move;
+            if (!ReadFraction(in, e.at.x) || !ReadFraction(in, e.at.y)) {
+                error = where + "needs X Y from 0 to 1";
+                return std::nullopt;
+            }
+            script.events_.push_back(e);
+        } else if (action == "click") {
+            std::string first;
+            in >> first;
+            std::istringstream number(first);
+            float x = 0;
+            if (number >> x && number.eof()) {
+                e.at.x = x;
+                if (x < 0.0f || x > 1.0f || !ReadFraction(in, e.at.y)) {
+                    error = where + "needs X Y from 0 to 1 or a UI object's name";
+                    return std::nullopt;
+                }
+            } else if (!first.empty()) {
+                e.target = first;
+            } else {
+                error = where + "needs X Y or a UI object's name";
+                return std::nullopt;
+            }
+            e.kind = Kind::Down;
+            script.events_.push_back(e);
+            e.kind = Kind::Up;
+            e.frame = frame + 2;
+            script.events_.push_back(e);
+        } else if (action == "drag") {
+            engine::Vec2 from, to;
+            uint64_t end = 0;
+            if (!ReadFraction(in, from.x) || !ReadFraction(in, from.y) || !ReadFraction(in, to.x) ||
+                !ReadFraction(in, to.y) || !(in >> end) || end <= frame) {
+                error = where + "needs X0 Y0 X1 Y1 and an end frame after its start";
+                return std::nullopt;
+            }
+            for (uint64_t f = frame; f <= end; ++f) {
+                const float t = static_cast<float>(f - frame) / static_cast<float>(end - frame);
+                e.frame = f;
+                e.kind = f == frame ? Kind::Down : f == end ? Kind::Up : Kind::Move;
+                e.at = from + (to - from) * t;
+                script.events_.push_back(e);
+            }
+        } else if (action == "key") {
+            uint64_t end = 0;
+            if (!(in >> e.key) || !(in >> end) || end <= frame) {
+                error = where + "needs a key name and an end frame after its start";
+                return std::nullopt;
+            }
+            e.kind = Kind::KeyDown;
+            script.events_.push_back(e);
+            e.kind = Kind::KeyUp;
+            e.frame = end;
+            script.events_.push_back(e);
+        } else if (action == "unfocus") {
+            uint64_t end = 0;
+            if (!(in >> end) || end <= frame) {
+                error = where + "needs an end frame after its start";
+                return std::nullopt;
+            }
+            e.kind = Kind::FocusLost;
+            script.events_.push_back(e);
+            e.kind = Kind::FocusGained;
+            e.frame = end;
+            script.events_.push_back(e);
+        } else if (action == "shot") {
+            if (!(in >> e.key)) {
+                error = where + "needs a file name";
+                return std::nullopt;
+            }
+            e.kind = Kind::Shot;
+            script.events_.push_back(e);
+        } else if (action == "lose-context") {
+            e.kind = Kind::LoseContext;
+            script.events_.push_back(e);
+        } else {
+            error = where;
+            error += "unknown action '" + action + "'";
+            return std::nullopt;
+        }
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::vector<InputScript::Event> InputScript::EventsAt(uint64_t frame) const {
+    std::vector<Event> out;
+    for (const Event& e : events_)
+        if (e.frame == frame) out.push_back(e);
+    return out;
+}
+
+uint64_t InputScript::LastFrame() const {
+    return events_.empty() ? 0 : events_.back().frame;
+}
+
+}  // namespace frontend

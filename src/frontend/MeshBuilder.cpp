@@ -1,0 +1,117 @@
+#include "frontend/MeshBuilder.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace frontend {
+
+using engine::Vec3;
+
+void MeshBuilder::Triangle(Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 n = engine::Normalized(glm::cross(b - a, c - a));
+    vertices.push_back({a, n});
+    vertices.push_back({b, n});
+    vertices.push_back({c, n});
+}
+
+void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    Triangle(a, b, c);
+    Triangle(a, c, d);
+}
+
+void MeshBuilder::Box(Vec3 lo, Vec3 hi) {
+    const Vec3 p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z},
+                       {lo.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},
+                       {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    // Counter-clockwise seen from outside.
+    Quad(p[0], p[3], p[2], p[1]);  // -z
+    Quad(p[4], p[5], p[6], p[7]);  // +z
+    Quad(p[0], p[4], p[7], p[3]);  // -x
+    Quad(p[1], p[2], p[6], p[5]);  // +x
+    Quad(p[3], p[7], p[6], p[2]);  // +y
+    Quad(p[0], p[1], p[5], p[4]);  // -y
+}
+
+void MeshBuilder::Prism(float r0, float r1, float y0, float y1, int sides) {
+    const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(sides);
+    for (int i = 0; i < sides; ++i) {
+        const float a = step * static_cast<float>(i), b = a + step;
+        const Vec3 d0{std::sin(a), 0, std::cos(a)}, d1{std::sin(b), 0, std::cos(b)};
+        const Vec3 b0 = d0 * r0 + Vec3{0, y0, 0}, b1 = d1 * r0 + Vec3{0, y0, 0};
+        const Vec3 t0 = d0 * r1 + Vec3{0, y1, 0}, t1 = d1 * r1 + Vec3{0, y1, 0};
+        Quad(b0, b1, t1, t0);
+        Triangle(Vec3{0, y1, 0}, t0, t1);
+        Triangle(Vec3{0, y0, 0}, b1, b0);
+    }
+}
+
+void MeshBuilder::Sphere(Vec3 c, float radius, int rings, int segments) {
+    const float pi = std::numbers::pi_v<float>;
+    auto point = [&](int ring, int seg) {
+        const float theta = pi * static_cast<float>(ring) / static_cast<float>(rings);
+        const float phi = 2.0f * pi * static_cast<float>(seg) / static_cast<float>(segments);
+        return Vec3{std::sin(theta) * std::sin(phi), std::cos(theta),
+                    std::sin(theta) * std::cos(phi)};
+    };
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const Vec3 n[4] = {point(r, s), point(r + 1, s), point(r + 1, s + 1), point(r, s + 1)};
+            const int order[6] = {0, 1, 2, 0, 2, 3};
+            for (int i : order) vertices.push_back({c + n[i] * radius, n[i]});
+        }
+}
+
+std::vector<Vertex> MeshBuilder::Build(engine::MeshKind kind) {
+    using engine::MeshKind;
+    MeshBuilder m;
+    switch (kind) {
+        case MeshKind::Box:
+        case MeshKind::Bar:
+            m.Box(Vec3{-0.5f}, Vec3{0.5f});
+            break;
+        case MeshKind::Tile:
+            // A raft: deck at 0.3, most of it under water, edges bevelled so neighbours read
+            // as separate tiles.
+            m.Box(Vec3{-0.97f, -0.3f, -0.97f}, Vec3{0.97f, 0.24f, 0.97f});
+            m.Box(Vec3{-0.9f, 0.2f, -0.9f}, Vec3{0.9f, 0.3f, 0.9f});
+            break;
+        case MeshKind::Figure:
+            m.Prism(0.42f, 0.5f, -0.2f, 0.5f, 8);                         // torso
+            m.Box(Vec3{-0.4f, -1.0f, -0.2f}, Vec3{-0.06f, -0.2f, 0.2f});  // legs
+            m.Box(Vec3{0.06f, -1.0f, -0.2f}, Vec3{0.4f, -0.2f, 0.2f});
+            break;
+        case MeshKind::Chest:
+            m.Box(Vec3{-0.5f, -0.5f, -0.35f}, Vec3{0.5f, 0.15f, 0.35f});
+            m.Prism(0.45f, 0.3f, 0.15f, 0.5f, 4);
+            break;
+        case MeshKind::Mine:
+            m.Sphere(Vec3{0.0f}, 0.4f, 8, 12);
+            for (const Vec3 d : {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1},
+                                 Vec3{0, 0, -1}, Vec3{0.7f, 0.7f, 0}, Vec3{-0.7f, 0.7f, 0}})
+                m.Box(d * 0.45f - Vec3{0.06f}, d * 0.45f + Vec3{0.06f});
+            break;
+        case MeshKind::Sail:
+            // Mast down to the deck, and the sail bellied forward.
+            m.Box(Vec3{-0.05f, -1.2f, -0.05f}, Vec3{0.05f, 0.7f, 0.05f});
+            m.Quad(Vec3{-0.6f, -0.5f, 0.1f}, Vec3{0.6f, -0.5f, 0.1f}, Vec3{0.6f, 0.6f, 0.25f},
+                   Vec3{-0.6f, 0.6f, 0.25f});
+            m.Quad(Vec3{-0.6f, -0.5f, 0.1f}, Vec3{-0.6f, 0.6f, 0.25f}, Vec3{0.6f, 0.6f, 0.25f},
+                   Vec3{0.6f, -0.5f, 0.1f});
+            break;
+        case MeshKind::Plane:
+            m.Quad(Vec3{-5, 0, -5}, Vec3{-5, 0, 5}, Vec3{5, 0, 5}, Vec3{5, 0, -5});
+            break;
+        case MeshKind::Sphere:
+            m.Sphere(Vec3{0.0f}, 0.5f, 8, 12);
+            break;
+        case MeshKind::Cylinder:
+            m.Prism(0.5f, 0.5f, -0.5f, 0.5f, 16);
+            break;
+        case MeshKind::Marker:
+            m.Prism(0.5f, 0.0f, -0.5f, 0.5f, 12);
+            break;
+    }
+    return m.vertices;
+}
+
+}  // namespace frontend

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace frontend {
+
+// How `islands play` was asked to run.
+struct PlayOptions {
+    bool fullscreen = false;
+    std::string lang;  // the system language's English name, overriding the system's
+    bool offline = false;
+    // Test runs: a fixed number of frames, each one target frame long in game time whatever
+    // the machine takes, then a screenshot of the last one.
+    uint64_t frames = 0;  // 0: until the player closes the window
+    std::string screenshot;
+    std::string input;  // an InputScript
+    bool report = false;
+};
+
+}  // namespace frontend

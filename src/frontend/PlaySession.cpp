@@ -1,0 +1,276 @@
+#include "frontend/PlaySession.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "frontend/AudioOutput.h"
+#include "frontend/EventRouter.h"
+#include "frontend/Screenshot.h"
+#include "frontend/UiDrawer.h"
+#include "frontend/UiInput.h"
+#include "frontend/Window.h"
+#include "frontend/WindowDevice.h"
+#include "platform/Device.h"
+
+namespace frontend {
+
+namespace {
+double Now() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+PlaySession::PlaySession(engine::World& world, PlayOptions options)
+    : world_(world), options_(std::move(options)) {
+    if (!options_.input.empty()) {
+        std::string error;
+        script_ = InputScript::Parse(options_.input, error);
+        if (!script_) {
+            engine::Log::Error(error);
+            return;
+        }
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        engine::Log::Error(std::string{"window: SDL would not start: "} + SDL_GetError());
+        return;
+    }
+    Window::Options w;
+    w.fullscreen = options_.fullscreen;
+    window_ = std::make_unique<Window>(w);
+    if (!window_->Ok()) {
+        engine::Log::Error("window: no OpenGL 3.3 or GLES 3.0 context: " + window_->Error());
+        return;
+    }
+    auto device = std::make_unique<WindowDevice>(options_.offline, options_.lang);
+    device_ = device.get();
+    platform::Services::SetDevice(std::move(device));
+    audio_ = std::make_unique<AudioOutput>();
+    ui_ = std::make_unique<UiInput>(world_);
+    events_ = std::make_unique<EventRouter>(world_, *ui_, adOverlay_, device_);
+    drawer_ = std::make_unique<UiDrawer>(fonts_);
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // nothing of ours is ImGui's to remember
+    fonts_.Load();
+    glReady_ = StartGl();
+}
+
+PlaySession::~PlaySession() {
+    if (glReady_) StopGl();
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    events_.reset();
+    audio_.reset();
+    if (device_) platform::Services::SetDevice(nullptr);
+    window_.reset();
+    SDL_Quit();
+}
+
+bool PlaySession::StartGl() {
+    if (!renderer_.Create(window_->ShaderVersion())) return false;
+    ImGui_ImplSDL2_InitForOpenGL(window_->Handle(), window_->Context());
+    ImGui_ImplOpenGL3_Init(window_->IsGles() ? "#version 300 es" : "#version 330 core");
+    CheckGlErrors("start");
+    return true;
+}
+
+void PlaySession::StopGl() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    renderer_.Release();
+}
+
+bool PlaySession::RebuildGl() {
+    engine::Log::Write("window: GL context lost, rebuilding");
+    // Deleting into a lost context does nothing, so one path serves a real and a forced loss.
+    StopGl();
+    glReady_ = window_->RecreateContext() && StartGl();
+    if (!glReady_) engine::Log::Error("window: the GL context could not be rebuilt");
+    return glReady_;
+}
+
+void PlaySession::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    engine::Log::Write(paused ? "paused" : "resumed");
+    if (audio_) audio_->Pause(paused);
+    if (paused) events_->ReleaseAll(tree_);
+}
+
+void PlaySession::RunScript(uint64_t frame) {
+    if (!script_) return;
+    const engine::Vec2 size = window_->DrawableSize();
+    for (const InputScript::Event& e : script_->EventsAt(frame)) {
+        engine::Vec2 pixel = e.at * size;
+        if (!e.target.empty()) {
+            const UiTree::Item* item = tree_.Find(e.target);
+            if (!item) {
+                engine::Log::Error("input: no UI object named " + e.target + " on screen");
+                continue;
+            }
+            pixel = item->rect.Center();
+        }
+        using Kind = InputScript::Event::Kind;
+        switch (e.kind) {
+            case Kind::Down:
+                events_->Pointer(tree_, pixel, 0);
+                break;
+            case Kind::Move:
+                events_->Pointer(tree_, pixel, 1);
+                break;
+            case Kind::Up:
+                events_->Pointer(tree_, pixel, 2);
+                break;
+            case Kind::KeyDown:
+            case Kind::KeyUp: {
+                // Through SDL's own queue, so a scripted key is handled as a pressed one.
+                SDL_Event key{};
+                key.type = e.kind == Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+                key.key.keysym.sym = SDL_GetKeyFromName(e.key.c_str());
+                key.key.windowID = SDL_GetWindowID(window_->Handle());
+                SDL_PushEvent(&key);
+                break;
+            }
+            case Kind::LoseContext:
+                RebuildGl();
+                break;
+            case Kind::Shot:
+                shots_.push_back(e.key);
+                break;
+            case Kind::FocusLost:
+                SetPaused(true);
+                break;
+            case Kind::FocusGained:
+                SetPaused(false);
+                break;
+        }
+    }
+}
+
+View PlaySession::CameraView(double frameSeconds) {
+    View view;
+    view.pixels = window_->DrawableSize();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) {
+        const engine::Mat4 look =
+            glm::lookAt(engine::Vec3{0, 30, -20}, engine::Vec3{0.0f}, engine::Vec3{0, 1, 0});
+        view.viewProj =
+            glm::perspective(glm::radians(60.0f), view.pixels.x / view.pixels.y, 0.3f, 500.0f) *
+            look;
+        view.eye = {0, 30, -20};
+        return view;
+    }
+    // The game moves its camera in fixed steps; drawn frames ease after it so it glides.
+    const engine::Vec3 actual = camera->GetTransform().Position();
+    const float follow = 1.0f - std::exp(-static_cast<float>(frameSeconds) * 20.0f);
+    if (!smoothed_ || glm::length(actual - eye_) > 15.0f)
+        eye_ = actual;
+    else
+        eye_ += (actual - eye_) * follow;
+    smoothed_ = true;
+    view.eye = eye_;
+    view.cameraRotation = camera->GetTransform().Rotation();
+    view.background = camera->background;
+    view.viewProj = camera->ProjectionMatrix() * camera->ViewMatrix() *
+                    glm::translate(engine::Mat4{1.0f}, actual - eye_);
+    return view;
+}
+
+void PlaySession::Frame(double frameSeconds) {
+    world_.SetScreenSize(window_->DrawableSize());
+    events_->BeginFrame();
+    const uint64_t fixedBefore = world_.FixedStepCount();
+    const double t0 = Now();
+    world_.Step(frameSeconds);
+    timings_.step = Now() - t0;
+    timings_.fixedSteps = static_cast<int>(world_.FixedStepCount() - fixedBefore);
+    events_->EndFrame();
+    if (audio_) audio_->Update();
+    tree_.Build(world_);
+    ui_->Refresh(tree_, events_->Hover(), world_.RealSeconds());
+    const View view = CameraView(frameSeconds);
+    const double r0 = Now();
+    glViewport(0, 0, static_cast<GLsizei>(view.pixels.x), static_cast<GLsizei>(view.pixels.y));
+    renderer_.Draw(world_, view, static_cast<float>(world_.RealSeconds()));
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    // The UI is laid out in drawable pixels, so ImGui draws in pixels too.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2{view.pixels.x, view.pixels.y};
+    io.DisplayFramebufferScale = ImVec2{1.0f, 1.0f};
+    ImGui::NewFrame();
+    ImDrawList& back = *ImGui::GetBackgroundDrawList();
+    drawer_->DrawLabels(back, world_, view.viewProj);
+    drawer_->DrawTree(back, tree_, ui_->Highlight());
+    adOverlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Text(), view.pixels);
+    timings_.instances = renderer_.InstanceCount();
+    overlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Debug(), world_, view.viewProj,
+                  view.pixels, timings_);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glErrors_ += CheckGlErrors("frame");
+    timings_.render = Now() - r0;
+}
+
+int PlaySession::Run() {
+    if (!glReady_) return 1;
+    const bool scripted = options_.frames > 0;
+    double last = Now();
+    bool quit = false;
+    for (frame_ = 0; !quit && !(scripted && frame_ >= options_.frames); ++frame_) {
+        const double start = Now();
+        EventRouter::Flags flags;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) events_->Handle(e, tree_, window_->PixelsPerPoint(), flags);
+        quit = flags.quit;
+        if (flags.toggleFullscreen) window_->ToggleFullscreen();
+        if (flags.toggleDebug) overlay_.Toggle();
+        // Drivers with robustness say when they reset the context under us.
+        if (glReady_ && epoxy_has_gl_extension("GL_KHR_robustness") &&
+            glGetGraphicsResetStatus() != GL_NO_ERROR)
+            flags.contextLost = true;
+        if (flags.contextLost && !RebuildGl()) return 1;
+        RunScript(frame_);
+        if (!glReady_) return 1;
+        if (flags.focusLost) SetPaused(true);
+        if (flags.focusGained) SetPaused(false);
+        const int fps = world_.TargetFrameRate() > 0 ? world_.TargetFrameRate() : 60;
+        if (paused_) {
+            if (!scripted) SDL_WaitEventTimeout(nullptr, 100);
+            last = Now();  // no game time passes while paused
+            continue;
+        }
+        const double frameSeconds = scripted ? 1.0 / fps : Now() - last;
+        last = Now();
+        Frame(frameSeconds);
+        if (scripted && frame_ + 1 >= options_.frames && !options_.screenshot.empty())
+            shots_.push_back(options_.screenshot);
+        for (const std::string& shot : shots_) Screenshot::Save(shot, window_->DrawableSize());
+        shots_.clear();
+        window_->Swap();
+        const double work = Now() - start;
+        timings_.frame = work;
+        stats_.Add(work);
+        // Paced to the game's frame rate where the swap does not wait for the display.
+        const double rest = 1.0 / fps - (Now() - start);
+        if (!scripted && rest > 0.001)
+            std::this_thread::sleep_for(std::chrono::duration<double>(rest - 0.0005));
+    }
+    if (options_.report)
+        std::printf(
+            "frames %zu, frame time median %.2f ms, p99 %.2f ms, game time %.2f s, GL errors %d\n",
+            stats_.Count(), stats_.Median() * 1e3, stats_.Percentile(99.0) * 1e3, world_.Seconds(),
+            glErrors_);
+    return 0;
+}
+
+}  // namespace frontend

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "engine/TextElement.h"
+#include "frontend/UiLayout.h"
+
+namespace frontend {
+
+// Colour runs laid out in lines: broken at line breaks, and wrapped at spaces where a line
+// would overflow its width, each line aligned on its own.
+class RichText {
+  public:
+    struct Piece {
+        std::string text;
+        engine::Color color;
+        engine::Vec2 offset;  // from the block's top left, pixels
+    };
+
+    // `maxWidth` 0 or less never wraps.
+    void Layout(const std::vector<engine::TextRun>& runs, ImFont* font, float size, float maxWidth,
+                engine::TextElement::Alignment alignment);
+    // Draws the block centred vertically in `rect` (horizontally as laid out).
+    void Draw(ImDrawList& list, const PixelRect& rect, float alpha, bool shadow) const;
+
+    const std::vector<Piece>& Pieces() const { return pieces_; }
+    engine::Vec2 Size() const { return size_; }
+
+  private:
+    struct Line {
+        std::vector<Piece> pieces;
+        float width = 0.0f;
+    };
+    void EndLine(std::vector<Line>& lines);
+    float Width(const std::string& text) const;
+
+    ImFont* font_ = nullptr;
+    float fontSize_ = 0.0f;
+    float maxWidth_ = 0.0f;
+    engine::TextElement::Alignment alignment_{};
+    std::vector<Piece> pieces_;
+    engine::Vec2 size_{0.0f};
+};
+
+}  // namespace frontend

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/Color.h"
+#include "engine/Math.h"
+#include "engine/MeshRenderer.h"
+#include "frontend/GlProgram.h"
+
+namespace engine {
+class World;
+}
+
+namespace frontend {
+
+// Where and how the scene is seen this frame.
+struct View {
+    engine::Mat4 viewProj{1.0f};
+    engine::Vec3 eye{0.0f};
+    engine::Quat cameraRotation{1, 0, 0, 0};
+    engine::Color background{};
+    engine::Vec2 pixels{1.0f};
+};
+
+// Draws every active mesh renderer of the world, one instanced draw per mesh kind, under one
+// directional light. Planes whose material names the "water" texture are the rich, animated
+// water; other planes are flat water in their material's colour. Both reach the horizon.
+class SceneRenderer {
+  public:
+    // Builds the GL objects; false when the shaders do not compile.
+    bool Create(const char* shaderVersion);
+    // Deletes the GL objects (while the context lives).
+    void Release();
+    // The context is gone with everything in it: forget the handles, delete nothing.
+    void Abandon();
+
+    void Draw(engine::World& world, const View& view, float seconds);
+
+    // How many instances the last frame drew, for the debug overlay.
+    size_t InstanceCount() const { return instanceCount_; }
+
+    static constexpr int kKinds = static_cast<int>(engine::MeshKind::Marker) + 1;
+
+  private:
+    struct Instance {
+        engine::Mat4 model;
+        glm::vec4 color;
+        glm::vec4 params;
+    };
+    struct Mesh {
+        GLuint vao = 0, vertices = 0, instances = 0;
+        GLsizei count = 0;
+        std::vector<Instance> batch;
+    };
+    struct Water {
+        float height = 0.0f;
+        engine::Color color{};
+        bool rich = false;
+    };
+
+    void Gather(engine::World& world, std::vector<Water>& water);
+    void DrawWater(const Water& water, const View& view, float seconds, bool anyRich);
+
+    GlProgram meshProgram_, waterProgram_;
+    std::array<Mesh, kKinds> meshes_{};
+    GLuint waterVao_ = 0, waterVbo_ = 0;
+    GLsizei waterCount_ = 0;
+    size_t instanceCount_ = 0;
+    engine::Mat4 billboard_{1.0f};
+};
+
+}  // namespace frontend

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Math.h"
+
+namespace frontend {
+
+// Writes what the default framebuffer shows now as a PNG (call before the swap).
+struct Screenshot {
+    static bool Save(const std::string& path, engine::Vec2 pixels);
+};
+
+}  // namespace frontend

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <imgui.h>
+
+#include "engine/Handle.h"
+#include "engine/Selectable.h"
+#include "frontend/RichText.h"
+#include "frontend/UiTree.h"
+
+namespace engine {
+class Camera;
+class World;
+}  // namespace engine
+
+namespace frontend {
+
+class UiFonts;
+
+// What the pointer and the navigator are doing, for the looks of the elements.
+struct UiHighlight {
+    engine::Ref<engine::Selectable> hovered;
+    engine::Ref<engine::Selectable> pressed;
+    engine::Ref<engine::Selectable> focused;  // keyboard or gamepad focus
+    engine::Ref<engine::Selectable> editing;  // the input field taking text
+    double seconds = 0.0;                     // for the caret's blink
+};
+
+// Draws the UI model in the game's look: rounded panels, large rounded buttons with a drop
+// edge, pill switches for toggles, text with its colour runs, the on-screen stick while it is
+// held, and the 3D labels over the world.
+class UiDrawer {
+  public:
+    explicit UiDrawer(const UiFonts& fonts) : fonts_(fonts) {}
+
+    // Labels stand over their world points as `viewProj` (the drawn camera) sees them.
+    void DrawLabels(ImDrawList& list, engine::World& world, const engine::Mat4& viewProj);
+    void DrawTree(ImDrawList& list, const UiTree& tree, const UiHighlight& highlight);
+
+  private:
+    void DrawImage(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h);
+    void DrawText(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h);
+    void DrawToggle(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h);
+    void DrawSlider(ImDrawList& list, const UiTree::Item& item);
+    void DrawInput(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h);
+    void DrawJoystick(ImDrawList& list, const UiTree::Item& item);
+    void DrawFocus(ImDrawList& list, const UiTree::Item& item);
+
+    const UiFonts& fonts_;
+    RichText text_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Selectable.h"
+#include "engine/UiElement.h"
+#include "frontend/UiLayout.h"
+
+namespace engine {
+class Canvas;
+class World;
+}  // namespace engine
+
+namespace frontend {
+
+// The UI of one frame as the player sees it: every element of every active canvas, in drawing
+// order (canvases by sort order, then the hierarchy depth first), with its rectangle in pixels.
+// The drawing and the pointer both read it, so a click lands on what was drawn there.
+class UiTree {
+  public:
+    struct Item {
+        engine::UiElement* element;
+        engine::Ref<engine::UiElement> ref;
+        // The selectable the element belongs to: itself, or one on its object or above it.
+        engine::Ref<engine::Selectable> owner;
+        PixelRect rect;
+        float scale;  // pixels per canvas unit
+    };
+
+    void Build(engine::World& world);
+    const std::vector<Item>& Items() const { return items_; }
+
+    // The selectable that a press at `pixel` reaches: the topmost element there that takes
+    // pointer input. Nothing when a panel's opaque image lies over it, or nothing is there.
+    engine::Ref<engine::Selectable> HitTest(engine::Vec2 pixel) const;
+    // The first element whose object has this name (for scripted clicks).
+    const Item* Find(const std::string& objectName) const;
+
+  private:
+    void Walk(engine::SceneObject& object, engine::Canvas& canvas, float scale, engine::Vec2 screen,
+              engine::Selectable* owner);
+    std::vector<Item> items_;
+};
+
+}  // namespace frontend

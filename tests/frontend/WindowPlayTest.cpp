@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <stb_image.h>
+
+#include "engine/Color.h"
+#include "scenes/Templates.h"
+#include "support/TempDir.h"
+
+// The real program in a real window under Xvfb: the start screen's play button is clicked by
+// synthetic input, the stick is dragged for a few seconds, and the last frame is checked by
+// what its regions show, not pixel by pixel.
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    engine::Color At(int x, int y) const {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    }
+    // The share of pixels in the region (fractions of the image) that pass `test`.
+    double Share(float x0, float y0, float x1, float y1,
+                 const std::function<bool(engine::Color)>& test) const {
+        size_t hits = 0, all = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x, ++all)
+                hits += test(At(x, y)) ? 1 : 0;
+        return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
+    }
+};
+
+Image Load(const std::string& path) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
+    if (!data) return image;
+    image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
+    stbi_image_free(data);
+    return image;
+}
+
+bool IsWater(engine::Color c) {
+    return c.b > c.r + 0.15f && c.b >= c.g;
+}
+
+bool IsGreen(engine::Color c) {
+    return c.g > 0.55f && c.g > c.r + 0.2f && c.g > c.b + 0.15f;
+}
+
+// The same hue as `skin` under any of the scene's light (darker in shade, brighter in sun).
+bool IsShadeOf(engine::Color c, engine::Color skin) {
+    const float sum = c.r + c.g + c.b, skinSum = skin.r + skin.g + skin.b;
+    if (sum < 0.25f || skinSum <= 0.0f) return false;
+    const float dr = c.r / sum - skin.r / skinSum, dg = c.g / sum - skin.g / skinSum;
+    return dr * dr + dg * dg < 0.04f * 0.04f;
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ProgramRun RunOnce(const std::filesystem::path& dir, const std::string& args, int server) {
+    const std::string command =
+        "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy " +
+        // The GL driver leaks from a library it unloads again, which no suppression can name;
+        // the window code's own leaks are checked by the unit tests.
+        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -n " + std::to_string(server) +
+        " -s '-screen 0 1280x1024x24' " + ISLANDS_BINARY + " --data-dir '" +
+        (dir / "data").string() + "' " + args + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+ProgramRun Play(const std::filesystem::path& dir, const std::string& args) {
+    // Other test runs on the machine start their own X servers: the search begins elsewhere
+    // for each, and a server number taken between xvfb-run's check and its start is tried
+    // again on another (the game itself never ran then).
+    ProgramRun run;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        run = RunOnce(dir, args, 100 + (getpid() + attempt * 97) % 800);
+        if (run.output.find("Xvfb failed to start") == std::string::npos) break;
+    }
+    return run;
+}
+
+}  // namespace
+
+TEST(WindowPlayTest, PlayButtonClickedAndStickDraggedShowsTheGame) {
+    testing_support::TempDir dir;
+    const std::string start = (dir.Path() / "start.png").string();
+    const std::string shot = (dir.Path() / "stage.png").string();
+    // 60 frames a second of game time. A first start asks for the terms, then the start
+    // screen waits for its play button; the stick is dragged up and right for four seconds.
+    // On the way the GL context is lost once, as on a phone, and the focus for a second.
+    const ProgramRun run = Play(dir.Path(), "--frames 330 --report --screenshot '" + shot +
+                                                "' --input '20 click Accept;"
+                                                " 35 shot " +
+                                                start +
+                                                "; 40 click Play; 60 drag 0.5 0.7 0.62 0.6 300;"
+                                                " 150 lose-context; 200 unfocus 260'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("StartGame"), std::string::npos) << run.output;
+    // No game time passes while the window is out of focus: 60 of the 330 frames.
+    EXPECT_NE(run.output.find("frames 270,"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("game time 4.50 s"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("paused"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("resumed"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("GL context lost, rebuilding"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("GL errors 0"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("GL error "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("input: no UI object"), std::string::npos) << run.output;
+
+    // The start screen: its green play button near the bottom.
+    const Image startScreen = Load(start);
+    ASSERT_EQ(startScreen.width, 540);
+    EXPECT_GT(startScreen.Share(0.3f, 0.78f, 0.7f, 0.86f, IsGreen), 0.3);
+
+    const Image image = Load(shot);
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    // Water round the edges of the view.
+    EXPECT_GT(image.Share(0.0f, 0.3f, 0.12f, 0.95f, IsWater), 0.5);
+    EXPECT_GT(image.Share(0.88f, 0.3f, 1.0f, 0.95f, IsWater), 0.5);
+    // The player's group, which the camera follows, in the chosen (first) skin's colour.
+    const engine::Color skin = scenes::GamePalette().tiles[0]->GetColor();
+    const double tiles =
+        image.Share(0.25f, 0.3f, 0.75f, 0.6f, [&](engine::Color c) { return IsShadeOf(c, skin); });
+    EXPECT_GT(tiles, 0.1) << "share of the skin's colour in the middle: " << tiles;
+    // The in-game interface: the boss countdown's red bar at the top, the coin top left.
+    const auto red = [](engine::Color c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.3f; };
+    EXPECT_GT(image.Share(0.3f, 0.126f, 0.7f, 0.134f, red), 0.8);
+    const auto gold = [](engine::Color c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.3f; };
+    EXPECT_GT(image.Share(0.03f, 0.02f, 0.11f, 0.06f, gold), 0.2);
+}
+
+// A rewarded flow by the player's hand: the start-with-reinforcement button shows the house ad,
+// its countdown runs out, and its close button brings the reward and starts the level.
+TEST(WindowPlayTest, HouseAdWatchedToItsEndAndClosedPaysTheBonus) {
+    testing_support::TempDir dir;
+    const std::string shot = (dir.Path() / "ad.png").string();
+    // Ads count the game's real time, which a scripted run gives one frame at a time: the ad
+    // loads half a second after the start and lasts five. The close button sits in the ad's top
+    // right corner (55, 55 pixels in from it).
+    const ProgramRun run = Play(dir.Path(),
+                                "--frames 570 --input '20 click Accept; 80 click PlayWithBonus;"
+                                " 150 shot " +
+                                    shot + "; 460 click 0.898 0.057'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Ad status: rewarded"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("StartGame"), std::string::npos) << run.output;
+
+    // While it showed, the ad covered the whole window, dark but for its picture and its green
+    // click-through.
+    const Image image = Load(shot);
+    ASSERT_EQ(image.width, 540);
+    EXPECT_GT(
+        image.Share(0.0f, 0.0f, 1.0f, 1.0f, [](engine::Color c) { return c.r + c.g + c.b < 0.9f; }),
+        0.7);
+    EXPECT_GT(image.Share(0.3f, 0.79f, 0.7f, 0.84f, IsGreen), 0.8);
+}
