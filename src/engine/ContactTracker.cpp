@@ -26,7 +26,7 @@ void ContactTracker::ReleaseDestroyed() {
 
 void ContactTracker::Clear() {
     colliders_.clear();
-    boxColliders_.clear();
+    boxInfo_.clear();
     contacts_.clear();
     previous_.clear();
 }
@@ -47,10 +47,7 @@ void ContactTracker::Step(StepProfile* profile) {
 
 void ContactTracker::Gather() {
     boxes_.clear();
-    boxColliders_.clear();
-    boxSequence_.clear();
-    boxObject_.clear();
-    boxHandle_.clear();
+    boxInfo_.clear();
     // Colliders and their objects live apart in memory: ask for them some steps ahead, so that
     // a big scene's walk is not one cache miss after another.
     const size_t count = colliders_.size();
@@ -65,10 +62,7 @@ void ContactTracker::Gather() {
         const SceneObject& o = c->GetObject();
         if (!c->enabled || o.Destroyed() || !c->created_ || !o.ActiveInHierarchy()) continue;
         boxes_.push_back(c->GetBounds());
-        boxColliders_.push_back(c);
-        boxSequence_.push_back(c->sequence_);
-        boxObject_.push_back(&o);
-        boxHandle_.push_back(c->GetHandle());
+        boxInfo_.push_back({c, &o, c->sequence_, c->GetHandle()});
     }
 }
 
@@ -92,12 +86,13 @@ void ContactTracker::Order() {
         for (uint32_t p = begin + 1; p < end; ++p)  // a box meets a handful of others
             for (uint32_t q = p; q > begin && bucketed_[q - 1] > bucketed_[q]; --q)
                 std::swap(bucketed_[q - 1], bucketed_[q]);
-        const SceneObject* object = boxObject_[i];
-        const uint64_t sequence = boxSequence_[i];
+        const SceneObject* object = boxInfo_[i].object;
+        const uint64_t sequence = boxInfo_[i].sequence;
         for (uint32_t p = begin; p < end; ++p) {
-            const uint32_t j = bucketed_[p];
-            if (boxObject_[j] == object) continue;
-            contacts_.push_back({sequence, boxSequence_[j], static_cast<uint32_t>(i), j, 0, 0});
+            const BoxInfo& other = boxInfo_[bucketed_[p]];
+            if (other.object == object) continue;
+            contacts_.push_back(
+                {sequence, other.sequence, static_cast<uint32_t>(i), bucketed_[p], 0, 0});
         }
         begin = end;
     }
@@ -134,8 +129,8 @@ void ContactTracker::Deliver() {
         // The objects some pairs ahead: in a big scene each would be a cache miss.
         if (k + 8 < contacts_.size()) {
             const Contact& ahead = contacts_[k + 8];
-            __builtin_prefetch(boxObject_[ahead.a]);
-            __builtin_prefetch(boxObject_[ahead.b]);
+            __builtin_prefetch(boxInfo_[ahead.a].object);
+            __builtin_prefetch(boxInfo_[ahead.b].object);
         }
         Contact& c = contacts_[k];
         while (last < previous_.size() &&
@@ -148,10 +143,11 @@ void ContactTracker::Deliver() {
             c.heardA = previous_[last].heardA;
             c.heardB = previous_[last].heardB;
         }
-        const Handle ha = boxHandle_[c.a], hb = boxHandle_[c.b];
-        if (!ha.Alive() || !hb.Alive()) continue;
-        DeliverTo(*boxColliders_[c.a], ha, *boxColliders_[c.b], hb, c.heardA, newPair);
-        DeliverTo(*boxColliders_[c.b], hb, *boxColliders_[c.a], ha, c.heardB, newPair);
+        const BoxInfo& a = boxInfo_[c.a];
+        const BoxInfo& b = boxInfo_[c.b];
+        if (!a.handle.Alive() || !b.handle.Alive()) continue;
+        DeliverTo(*a.collider, a.handle, *b.collider, b.handle, c.heardA, newPair);
+        DeliverTo(*b.collider, b.handle, *a.collider, a.handle, c.heardB, newPair);
     }
 }
 

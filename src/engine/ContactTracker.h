@@ -56,13 +56,17 @@ class ContactTracker {
     std::vector<Collider*> colliders_;  // creation order
     uint64_t sequence_ = 0;
 
-    std::vector<Bounds> boxes_;
     // Per box, in creation order too: its collider, what identifies it and its object, read
-    // once while gathering so that ordering the pairs touches no collider.
-    std::vector<Collider*> boxColliders_;
-    std::vector<uint64_t> boxSequence_;
-    std::vector<const SceneObject*> boxObject_;
-    std::vector<Handle> boxHandle_;
+    // once while gathering and kept side by side, so that ordering and delivering the pairs
+    // touch one line per box and no collider.
+    struct BoxInfo {
+        Collider* collider;
+        const SceneObject* object;
+        uint64_t sequence;
+        Handle handle;
+    };
+    std::vector<Bounds> boxes_;
+    std::vector<BoxInfo> boxInfo_;
     std::vector<std::pair<uint32_t, uint32_t>> pairs_;
     // The pairs bucketed by their first box: with boxes in creation order, reading the buckets
     // in turn gives the dispatch order without sorting the whole list.

@@ -91,6 +91,13 @@ void Transform::DetachChild(Transform* child) {
     child->Changed();
 }
 
+void Transform::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    std::stable_partition(siblings.begin(), siblings.end(),
+                          [this](const Transform* t) { return t != this; });
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle

@@ -79,6 +79,8 @@ class Transform : public Handleable {
     size_t ChildCount() const { return children_.size(); }
     Transform& GetChild(size_t i) const { return *children_[i]; }
     bool IsChildOf(const Transform& other) const;
+    // Moves this transform to the end of its parent's children: UI drawn later is on top.
+    void SetAsLastSibling();
 
   private:
     friend class World;

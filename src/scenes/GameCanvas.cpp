@@ -50,7 +50,7 @@ engine::Button& BuildHud(SceneObject& root, InGameUI& ui, Ref<Sounder> sounder) 
 
 void BuildSettings(SceneObject& canvas, InGameUI& ui, Ref<Sounder> sounder) {
     engine::Image& panel =
-        UiParts::Panel(canvas, "Settings", kMiddle, Vec2{0.0f}, Vec2{760, 900}, "#17202ADD");
+        UiParts::Panel(canvas, "Settings", kMiddle, Vec2{0.0f}, Vec2{760, 1100}, "#17202ADD");
     SceneObject& o = panel.GetObject();
     ui.SettingsMenu = &o;
     UiParts::Label(o, "Title", kTop, Vec2{0, -90}, Vec2{600, 100}, "SETTINGS", 60.0f);

@@ -114,7 +114,7 @@ void BuildAdButtons(const GameCanvas& canvas) {
     }
     if (canvas.ui && canvas.ui->SettingsMenu) {
         engine::Button& debug =
-            UiParts::MakeButton(*canvas.ui->SettingsMenu, "Mediation", kTop, Vec2{0, -760},
+            UiParts::MakeButton(*canvas.ui->SettingsMenu, "Mediation", kTop, Vec2{0, -650},
                                 Vec2{300, 80}, "MEDIATION", "#34495E");
         auto& show = debug.AddBehaviour<ShowMERD>();
         Ref<ShowMERD> self{show};
@@ -162,6 +162,11 @@ ScreensCanvas ScreensCanvas::Build(const GameCanvas& canvas,
 
     BuildTerms(canvas, built);
     BuildAdButtons(canvas);
+    // The settings and the ad waiting panel open over the start screen.
+    if (canvas.ui && canvas.ui->SettingsMenu)
+        canvas.ui->SettingsMenu->GetTransform().SetAsLastSibling();
+    if (canvas.ui && canvas.ui->AdsLoadingPanel)
+        canvas.ui->AdsLoadingPanel->GetTransform().SetAsLastSibling();
     return built;
 }
 

@@ -32,17 +32,8 @@ TEST(BattleScenario, ThePlayerCollectsSoldiersAndBeatsAnEnemy) {
     canvas.AddBehaviour<engine::Canvas>();
     auto& stick =
         t.world.CreateObject("Stick", &canvas.GetTransform()).AddBehaviour<engine::Joystick>();
-    engine::SceneObject& cameraObject = t.Create("Camera", Vec3{0, 12, -9});
-    auto& camera = cameraObject.AddBehaviour<Varn::Utility::CameraLook>();
-
-    auto& player = *engine::Copy(scenes::Templates::PlayerGroup(), nullptr, Vec3{0.0f})
-                        .GetBehaviour<PlayerIslands>();
-    player.PlayerJoystick = &stick;
-    player.cameraView = &camera;
-    camera.lookTarget = &player.GetTransform();
-    camera.cameraTransform = &cameraObject.GetTransform();
-    camera.lookOffset = Vec3{0, 12, -9};
-    camera.angle = Vec3{55, 0, 0};
+    auto& player = scene.PlayerFollowedByCamera(stick);
+    auto& camera = *player.cameraView;
     scene.DrowningUnit(Vec3{0, 0, 5});
     scene.DrowningUnit(Vec3{0, 0, 8});
     engine::Ref<ControlSystem> enemy{

@@ -1,5 +1,8 @@
 #include "support/IslandScene.h"
 
+#include "engine/Joystick.h"
+#include "islands/CameraLook.h"
+#include "islands/PlayerIslands.h"
 #include "world/Unit.h"
 
 namespace testing_support {
@@ -77,6 +80,21 @@ bool IslandScene::Hurt(const Varn::IslandsNamespace::ControlSystem& group) {
 Varn::UnitNamespace::Unit& IslandScene::DrowningUnit(const engine::Vec3& position) {
     engine::SceneObject& o = engine::Copy(scenes::Templates::DrowningUnit(), nullptr, position);
     return *o.GetBehaviour<Varn::UnitNamespace::Unit>();
+}
+
+Varn::IslandsNamespace::PlayerIslands& IslandScene::PlayerFollowedByCamera(
+    engine::Joystick& stick) {
+    engine::SceneObject& cameraObject = t.Create("Camera", engine::Vec3{0, 12, -9});
+    auto& camera = cameraObject.AddBehaviour<Varn::Utility::CameraLook>();
+    auto& player = *engine::Copy(scenes::Templates::PlayerGroup(), nullptr, engine::Vec3{0.0f})
+                        .GetBehaviour<Varn::IslandsNamespace::PlayerIslands>();
+    player.PlayerJoystick = &stick;
+    player.cameraView = &camera;
+    camera.lookTarget = &player.GetTransform();
+    camera.cameraTransform = &cameraObject.GetTransform();
+    camera.lookOffset = engine::Vec3{0, 12, -9};
+    camera.angle = engine::Vec3{55, 0, 0};
+    return player;
 }
 
 }  // namespace testing_support

@@ -13,6 +13,12 @@
 namespace Varn::UnitNamespace {
 class Unit;
 }
+namespace Varn::IslandsNamespace {
+class PlayerIslands;
+}
+namespace engine {
+class Joystick;
+}
 
 namespace testing_support {
 
@@ -36,6 +42,10 @@ class IslandScene {
     void AnnounceAreaSize(float size);
 
     Varn::IslandsNamespace::GenericIsland& FreeTile(const engine::Vec3& position);
+
+    // The game's player group at the origin, steered by `stick` and followed by a camera
+    // posed as the game scene's.
+    Varn::IslandsNamespace::PlayerIslands& PlayerFollowedByCamera(engine::Joystick& stick);
 
     // A group object with one tile at `position`, tagged and coloured as the generator does.
     template <class Group>

@@ -84,16 +84,7 @@ void LevelRun::BuildLevel() {
     stick.GetRect().offsetMin = stick.GetRect().offsetMax = Vec2{0};
     stick_ = &stick;
 
-    engine::SceneObject& cameraObject = t_.Create("Camera", Vec3{0, 12, -9});
-    auto& camera = cameraObject.AddBehaviour<Varn::Utility::CameraLook>();
-    auto& player = *engine::Copy(scenes::Templates::PlayerGroup(), nullptr, Vec3{0.0f})
-                        .GetBehaviour<PlayerIslands>();
-    player.PlayerJoystick = &stick;
-    player.cameraView = &camera;
-    camera.lookTarget = &player.GetTransform();
-    camera.cameraTransform = &cameraObject.GetTransform();
-    camera.lookOffset = Vec3{0, 12, -9};
-    camera.angle = Vec3{55, 0, 0};
+    auto& player = scene_->PlayerFollowedByCamera(stick);
     scene_->manager.player = &player;
     player_ = &player;
 
