@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev clang-format clang-tidy
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libbox2d-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  libbox2d-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri jq
 )
 
 missing=()

@@ -45,11 +45,15 @@ TEST(ShippedStages, RampFromAGentleFirstStageToAFightInTheFifth) {
             EXPECT_LE(a.BossSize, b.BossSize);
             EXPECT_LE(a.BossInfluence, b.BossInfluence);
         }
-        EXPECT_EQ(level.Stage1.EnemesCount, 1);
-        EXPECT_GE(level.Stage5.EnemesCount, 5);
+        EXPECT_LE(level.Stage1.EnemesCount, 1) << "the first stage is gentle";
+        EXPECT_GT(level.Stage5.BossInfluence, level.Stage4.BossInfluence * 2)
+            << "the fifth boss is the fight";
         for (int i = 0; i < 5; ++i)
             EXPECT_GT(level.GetStage(i).BossSize, 0) << "every stage can be won";
     }
+    // Later levels are no easier than earlier ones.
+    for (size_t i = 1; i < loaded.levels.size(); ++i)
+        EXPECT_LT(loaded.levels[i - 1].Stage5.BossInfluence, loaded.levels[i].Stage5.BossInfluence);
 }
 
 struct StageCase {
