@@ -297,8 +297,8 @@ void World::FixedStep() {
     Lap(StepProfile::FirstFrames);
     RunHooks(fixedStepHooks_, [](Behaviour& b) { b.OnFixedStep(); });
     Lap(StepProfile::FixedHooks);
-    // Bodies at rest stay exactly where they are and are not visited; those that came to
-    // rest leave the list.
+    // Bodies at rest are not visited, so they stay exactly where they are (a world round trip
+    // would walk a child off its local place); those that came to rest leave the list.
     bool anyStopped = false;
     for (size_t i = 0; i < movingBodies_.size(); ++i) {
         Body* b = movingBodies_[i];
@@ -309,8 +309,6 @@ void World::FixedStep() {
         }
         if (!b->enabled || b->GetObject().Destroyed() || !b->GetObject().ActiveInHierarchy())
             continue;
-        // A body at rest stays put: a world round trip would walk a child off its local place.
-        if (b->Velocity() == Vec3{0.0f}) continue;
         Transform& t = b->GetTransform();
         t.SetPosition(t.Position() + velocity * fixedDeltaTime_);
     }
