@@ -131,7 +131,7 @@ class World {
     // --- measuring
     // Books each frame's time by phase into `profile` (none: no clock is read).
     void SetProfile(StepProfile* profile) { profile_ = profile; }
-    uint64_t ObjectsCreated() const { return objectsCreated_; }
+    uint64_t ObjectsCreated() const { return objectSequence_; }
     uint64_t RoutinesStarted() const { return routines_.Started(); }
 
     // Called by SceneObject.
@@ -184,7 +184,7 @@ class World {
     uint64_t bodySerial_ = 0;
     bool anyDestroyed_ = false;
     int buildDepth_ = 0;
-    uint64_t objectSequence_ = 0;
+    uint64_t objectSequence_ = 0;  // objects created so far; the last one's sequence
 
     RoutineScheduler routines_;
     std::vector<DelayedCall> delayed_;
@@ -215,7 +215,6 @@ class World {
     Vec2 screenSize_{1080.0f, 1920.0f};
 
     StepProfile* profile_ = nullptr;
-    uint64_t objectsCreated_ = 0;
     void Lap(StepProfile::Phase phase) {
         if (profile_) profile_->Lap(phase);
     }
