@@ -70,7 +70,6 @@ class Behaviour : public Handleable {
     // T is named as Behaviour's own member.
     template <class T>
     static constexpr uint32_t HooksOf();
-    uint32_t Hooks() const { return hooks_; }
 
   private:
     friend class World;
