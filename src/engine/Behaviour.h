@@ -75,6 +75,9 @@ class Behaviour : public Handleable {
     friend class World;
     friend class SceneObject;
     friend class ContactTracker;
+    // Whether the engine calls this behaviour's hooks now: started, enabled and on an object
+    // active in the hierarchy (which a destroyed object never is).
+    bool HooksRun() const;
     uint32_t hooks_ = kAllHooks;
     SceneObject* object_ = nullptr;
     bool created_ = false;
@@ -86,6 +89,10 @@ class Behaviour : public Handleable {
 #include "engine/SceneObject.h"
 
 namespace engine {
+inline bool Behaviour::HooksRun() const {
+    return started_ && enabled && object_->ActiveInHierarchy();
+}
+
 template <class T>
 constexpr uint32_t Behaviour::HooksOf() {
     using Plain = void (Behaviour::*)();

@@ -221,11 +221,6 @@ void World::DrawGizmos(Gizmos& gizmos) {
 
 // ---------------------------------------------------------------- the frame
 
-bool World::Runs(const Behaviour* b) {
-    return b->started_ && b->enabled && !b->GetObject().Destroyed() &&
-           b->GetObject().ActiveInHierarchy();
-}
-
 void World::RunFirstFrames() {
     if (pendingFirstFrame_.empty()) return;
     // Behaviours created by these hooks wait for the next phase.

@@ -151,7 +151,6 @@ class World {
         bool done = false;
     };
 
-    static bool Runs(const Behaviour* b);
     // Calls `hook` on each behaviour of `list` that runs, in order; behaviours added on the way
     // are visited too (and do not run yet). The behaviours and their objects are asked for a
     // few steps ahead: they live apart in memory, and a big scene's walk would otherwise wait
@@ -161,7 +160,7 @@ class World {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i + 16 < list.size()) __builtin_prefetch(list[i + 16]);
             if (i + 8 < list.size()) __builtin_prefetch(&list[i + 8]->GetObject());
-            if (Runs(list[i])) hook(*list[i]);
+            if (list[i]->HooksRun()) hook(*list[i]);
         }
     }
     void RunFirstFrames();
