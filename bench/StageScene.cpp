@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Blob.h"
 #include "SplitMix.h"
 #include "engine/Canvas.h"
 #include "engine/ClassState.h"
@@ -27,23 +28,6 @@ using Varn::IslandsNamespace::GenericIsland;
 using Varn::IslandsNamespace::LevelManager;
 using Varn::IslandsNamespace::PlayerIslands;
 using Varn::IslandsNamespace::UnitsIsland;
-
-struct Cell {
-    int x, z;
-    bool operator==(const Cell&) const = default;
-};
-
-// A connected blob grown from `cells` by random steps to free neighbours.
-std::vector<Cell> GrowBlob(std::vector<Cell> cells, int count, SplitMix& rng) {
-    static constexpr Cell kSteps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    while (static_cast<int>(cells.size()) < count) {
-        const Cell from = cells[rng.Next() % cells.size()];
-        const Cell step = kSteps[rng.Next() % 4];
-        const Cell c{from.x + step.x, from.z + step.z};
-        if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
-    }
-    return cells;
-}
 
 // Which cells of the area are taken, and which are kept clear around the groups so that a
 // new group is not placed touching another one.

@@ -3,31 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Blob.h"
 #include "SplitMix.h"
 
 namespace bench {
-
-namespace {
-
-struct Cell {
-    int x, z;
-    bool operator==(const Cell&) const = default;
-};
-
-// A connected blob of `count` cells grown from one cell by random steps to free neighbours.
-std::vector<Cell> GrowBlob(int count, SplitMix& rng) {
-    std::vector<Cell> cells{{0, 0}};
-    static constexpr Cell kSteps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    while (static_cast<int>(cells.size()) < count) {
-        const Cell from = cells[rng.Next() % cells.size()];
-        const Cell step = kSteps[rng.Next() % 4];
-        const Cell c{from.x + step.x, from.z + step.z};
-        if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
-    }
-    return cells;
-}
-
-}  // namespace
 
 TileScene::TileScene(uint32_t tiles, uint64_t seed)
     : side_(std::sqrt(static_cast<float>(tiles) * kAreaPerTile)) {
@@ -59,7 +38,7 @@ TileScene::TileScene(uint32_t tiles, uint64_t seed)
     while (placed < tiles - free) {
         const int size =
             std::min(rng.Range(kMinGroup, kMaxGroup), static_cast<int>(tiles - free - placed));
-        addGroup(GrowBlob(size, rng));
+        addGroup(GrowBlob({{0, 0}}, size, rng));
     }
     while (placed < tiles) addGroup({{0, 0}});
     // Groups in a random order rest until their tiles make up the resting share; the rest move.

@@ -70,12 +70,14 @@ class Behaviour : public Handleable {
     // T is named as Behaviour's own member.
     template <class T>
     static constexpr uint32_t HooksOf();
-    uint32_t Hooks() const { return hooks_; }
 
   private:
     friend class World;
     friend class SceneObject;
     friend class ContactTracker;
+    // Whether the engine calls this behaviour's hooks now: started, enabled and on an object
+    // active in the hierarchy (which a destroyed object never is).
+    bool HooksRun() const;
     uint32_t hooks_ = kAllHooks;
     SceneObject* object_ = nullptr;
     bool created_ = false;
@@ -87,6 +89,10 @@ class Behaviour : public Handleable {
 #include "engine/SceneObject.h"
 
 namespace engine {
+inline bool Behaviour::HooksRun() const {
+    return started_ && enabled && object_->ActiveInHierarchy();
+}
+
 template <class T>
 constexpr uint32_t Behaviour::HooksOf() {
     using Plain = void (Behaviour::*)();

@@ -98,10 +98,6 @@ void ContactTracker::Order() {
     }
 }
 
-bool ContactTracker::Runs(const Behaviour& b) {
-    return b.started_ && b.enabled && b.GetObject().ActiveInHierarchy();
-}
-
 // Hooks may destroy or deactivate objects: both sides are tested before every call.
 void ContactTracker::DeliverTo(Collider& self, Handle selfHandle, Collider& other,
                                Handle otherHandle, uint64_t& heard, bool newPair) {
@@ -110,7 +106,7 @@ void ContactTracker::DeliverTo(Collider& self, Handle selfHandle, Collider& othe
     for (size_t k = 0; k < hooks.size(); ++k) {
         if (!selfHandle.Alive() || !otherHandle.Alive()) return;
         Behaviour& b = *hooks[k];
-        if (!Runs(b)) continue;
+        if (!b.HooksRun()) continue;
         // Past the mask's width, listeners hear Enter on the overlap's first step only.
         const uint64_t bit = k < 64 ? uint64_t{1} << k : 0;
         if (bit ? !(heard & bit) : newPair) {

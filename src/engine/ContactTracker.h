@@ -48,7 +48,6 @@ class ContactTracker {
     void Gather();
     void Order();
     void Deliver();
-    static bool Runs(const Behaviour& b);
     static void DeliverTo(Collider& self, Handle selfHandle, Collider& other, Handle otherHandle,
                           uint64_t& heard, bool newPair);
 

@@ -70,10 +70,7 @@ class SceneObject : public Handleable {
     std::vector<T*> GetBehavioursInChildren(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
-    // Whether any behaviour here has a contact hook: contacts of other objects are not
-    // delivered at all.
-    bool ListensToContacts() const { return !contactHooks_.empty(); }
-    // Those behaviours, in the order they were added.
+    // The behaviours with a contact hook, in the order they were added.
     const std::vector<Behaviour*>& ContactHooks() const { return contactHooks_; }
 
   private:

@@ -52,7 +52,6 @@ bool World::HasCurrent() {
 // ---------------------------------------------------------------- objects
 
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
-    ++objectsCreated_;
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
     o.sequence_ = ++objectSequence_;
@@ -222,11 +221,6 @@ void World::DrawGizmos(Gizmos& gizmos) {
 
 // ---------------------------------------------------------------- the frame
 
-bool World::Runs(const Behaviour* b) {
-    return b->started_ && b->enabled && !b->GetObject().Destroyed() &&
-           b->GetObject().ActiveInHierarchy();
-}
-
 void World::RunFirstFrames() {
     if (pendingFirstFrame_.empty()) return;
     // Behaviours created by these hooks wait for the next phase.
@@ -297,8 +291,8 @@ void World::FixedStep() {
     Lap(StepProfile::FirstFrames);
     RunHooks(fixedStepHooks_, [](Behaviour& b) { b.OnFixedStep(); });
     Lap(StepProfile::FixedHooks);
-    // Bodies at rest stay exactly where they are and are not visited; those that came to
-    // rest leave the list.
+    // Bodies at rest are not visited, so they stay exactly where they are (a world round trip
+    // would walk a child off its local place); those that came to rest leave the list.
     bool anyStopped = false;
     for (size_t i = 0; i < movingBodies_.size(); ++i) {
         Body* b = movingBodies_[i];
@@ -309,8 +303,6 @@ void World::FixedStep() {
         }
         if (!b->enabled || b->GetObject().Destroyed() || !b->GetObject().ActiveInHierarchy())
             continue;
-        // A body at rest stays put: a world round trip would walk a child off its local place.
-        if (b->Velocity() == Vec3{0.0f}) continue;
         Transform& t = b->GetTransform();
         t.SetPosition(t.Position() + velocity * fixedDeltaTime_);
     }

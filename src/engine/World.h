@@ -131,7 +131,7 @@ class World {
     // --- measuring
     // Books each frame's time by phase into `profile` (none: no clock is read).
     void SetProfile(StepProfile* profile) { profile_ = profile; }
-    uint64_t ObjectsCreated() const { return objectsCreated_; }
+    uint64_t ObjectsCreated() const { return objectSequence_; }
     uint64_t RoutinesStarted() const { return routines_.Started(); }
 
     // Called by SceneObject.
@@ -151,7 +151,6 @@ class World {
         bool done = false;
     };
 
-    static bool Runs(const Behaviour* b);
     // Calls `hook` on each behaviour of `list` that runs, in order; behaviours added on the way
     // are visited too (and do not run yet). The behaviours and their objects are asked for a
     // few steps ahead: they live apart in memory, and a big scene's walk would otherwise wait
@@ -161,7 +160,7 @@ class World {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i + 16 < list.size()) __builtin_prefetch(list[i + 16]);
             if (i + 8 < list.size()) __builtin_prefetch(&list[i + 8]->GetObject());
-            if (Runs(list[i])) hook(*list[i]);
+            if (list[i]->HooksRun()) hook(*list[i]);
         }
     }
     void RunFirstFrames();
@@ -184,7 +183,7 @@ class World {
     uint64_t bodySerial_ = 0;
     bool anyDestroyed_ = false;
     int buildDepth_ = 0;
-    uint64_t objectSequence_ = 0;
+    uint64_t objectSequence_ = 0;  // objects created so far; the last one's sequence
 
     RoutineScheduler routines_;
     std::vector<DelayedCall> delayed_;
@@ -215,7 +214,6 @@ class World {
     Vec2 screenSize_{1080.0f, 1920.0f};
 
     StepProfile* profile_ = nullptr;
-    uint64_t objectsCreated_ = 0;
     void Lap(StepProfile::Phase phase) {
         if (profile_) profile_->Lap(phase);
     }
