@@ -1,6 +1,7 @@
 #include "screens/StoredKeys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/Log.h"
@@ -32,6 +33,15 @@ int StoredKeys::SaturatingAdd(int a, int b) {
     int sum = 0;
     if (!__builtin_add_overflow(a, b, &sum)) return sum;
     return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+int StoredKeys::SaturatingInt(double rounded) {
+    if (std::isnan(rounded)) return 0;
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(rounded);
 }
 
 int StoredKeys::Count(const char* key) {

@@ -43,6 +43,8 @@ struct StoredKeys {
     // Adds `amount` to a stored integer, stopping at the int limits; returns the stored value.
     static int Add(const char* key, int amount);
     static int SaturatingAdd(int a, int b);
+    // An already rounded value as an int: beyond the int range it stops at the limits; NaN is 0.
+    static int SaturatingInt(double rounded);
 
     // The settings panel's reset: every key deleted, "Reset" logged, the game scene loaded
     // afresh at normal speed.
