@@ -32,7 +32,8 @@ struct StoredKeys {
     static int LevelsWon();
     // The index into the result screen's money multipliers, 0 to 4.
     static int MoneyStage();
-    // Every vibration of the game asks this first: "Vibro" 1 means off, anything else on.
+    // Every vibration of the game asks this first: "Vibro" 0 (or no key) means on, anything
+    // else off.
     static bool VibrationOn();
     // The chosen skin; 0 when the stored index is outside the `skinCount` skins.
     static int ChosenSkin(int skinCount);
