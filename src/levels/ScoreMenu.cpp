@@ -139,10 +139,7 @@ engine::Routine ScoreMenu::ScenarioWin() {
     SetText(Title, LocalizationManager::Localized("STAGECLEAR"));
     if (audio) audio->PlayOneShot(WinSound);
     ShowMarkers(stage - 1);
-    if (StoredKeys::VibrationOn()) {
-        platform::Services::GetDevice().Vibrate();
-        engine::Log::Write("vibration");
-    }
+    StoredKeys::VibrateIfOn();
     float elapsed = 0.0f;
     const float wait = 0.75f;
     engine::Log::Write(fmt::format("{}", target));

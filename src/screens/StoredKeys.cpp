@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
+#include "platform/Device.h"
 
 std::string StoredKeys::UnlockedSkin(int index) {
     return "UnlockedSkin" + std::to_string(index);
@@ -18,6 +19,12 @@ int StoredKeys::LevelsWon() {
 
 bool StoredKeys::VibrationOn() {
     return engine::Prefs::GetInt(Vibro) == 0;
+}
+
+void StoredKeys::VibrateIfOn() {
+    if (!VibrationOn()) return;
+    platform::Services::GetDevice().Vibrate();
+    engine::Log::Write("vibration");
 }
 
 int StoredKeys::MoneyStage() {

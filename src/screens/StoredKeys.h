@@ -35,6 +35,8 @@ struct StoredKeys {
     // Every vibration of the game asks this first: "Vibro" 0 (or no key) means on, anything
     // else off.
     static bool VibrationOn();
+    // A vibration, logged, when the setting allows it.
+    static void VibrateIfOn();
     // The chosen skin; 0 when the stored index is outside the `skinCount` skins.
     static int ChosenSkin(int skinCount);
 
