@@ -53,8 +53,9 @@ void AdBonus::UnitsReward(engine::Ref<Generator> generator) {
             LevelManager::Instance ? LevelManager::Instance->menu : nullptr;
         auto player = LevelManager::Player();
         if (menu && player) {
+            // Influence may already sit at the int maximum.
             menu->SetStats(player->Size() + 1, static_cast<int>(player->Units.size()) + 4,
-                           player->Influence() + 20);
+                           StoredKeys::SaturatingAdd(player->Influence(), 20));
         }
         generator->HelpOnEndStage();
         engine::Log::Write("GetMoreUnit");

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "engine/Random.h"
 #include "levels/LevelManager.h"
+#include "screens/StoredKeys.h"
 #include "world/GenericIsland.h"
 #include "world/Unit.h"
 
@@ -23,13 +23,7 @@ int IslandSystem::Influence() const {
     for (const auto& unit : Units)
         if (unit) sum += unit->CurrentHealth();
     // Halfway goes to the even neighbour; beyond the int range the value saturates.
-    const double rounded = std::nearbyint(static_cast<double>(sum));
-    if (std::isnan(rounded)) return 0;
-    if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (rounded <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(rounded);
+    return StoredKeys::SaturatingInt(std::nearbyint(static_cast<double>(sum)));
 }
 
 void IslandSystem::SetInfluence(int) {

@@ -1,10 +1,8 @@
 #include "islands/PlayerIslands.h"
 
-#include "engine/Log.h"
 #include "islands/CameraLook.h"
 #include "islands/GenericAI.h"
 #include "levels/LevelManager.h"
-#include "platform/Device.h"
 #include "screens/StoredKeys.h"
 
 namespace Varn::IslandsNamespace {
@@ -50,10 +48,7 @@ void PlayerIslands::SetBattleView(bool on) {
 void PlayerIslands::OnBattleStarted() {
     if (defeated_) return;  // a lost group's battle goes on, unseen
     SetBattleView(true);
-    if (StoredKeys::VibrationOn()) {
-        platform::Services::GetDevice().Vibrate();
-        engine::Log::Write("vibration");
-    }
+    StoredKeys::VibrateIfOn();
 }
 
 void PlayerIslands::OnBattleEnded() {

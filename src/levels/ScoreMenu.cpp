@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <limits>
 
 #include "ads/AdBonus.h"
 #include "engine/Log.h"
@@ -82,11 +81,8 @@ void ScoreMenu::SetStats(const Varn::IslandsNamespace::PlayerIslands& player) {
 int ScoreMenu::ScoreOf(int size, int armycount, int influence) {
     const float score = static_cast<float>(armycount) * 5.0f +
                         static_cast<float>(influence) * 2.5f + static_cast<float>(size) * 10.0f;
-    // std::round takes a half away from zero. Beyond the int range the cast would be undefined.
-    const float rounded = std::round(score);
-    if (rounded >= 2147483648.0f) return std::numeric_limits<int>::max();
-    if (rounded < -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(rounded);
+    // std::round takes a half away from zero.
+    return StoredKeys::SaturatingInt(std::round(score));
 }
 
 void ScoreMenu::SetStats(int size, int armycount, int influence) {
@@ -143,10 +139,7 @@ engine::Routine ScoreMenu::ScenarioWin() {
     SetText(Title, LocalizationManager::Localized("STAGECLEAR"));
     if (audio) audio->PlayOneShot(WinSound);
     ShowMarkers(stage - 1);
-    if (StoredKeys::VibrationOn()) {
-        platform::Services::GetDevice().Vibrate();
-        engine::Log::Write("vibration");
-    }
+    StoredKeys::VibrateIfOn();
     float elapsed = 0.0f;
     const float wait = 0.75f;
     engine::Log::Write(fmt::format("{}", target));

@@ -86,8 +86,7 @@ void InGameUI::SettingsClose() {
 }
 
 void InGameUI::UpdateMoney() {
-    StoredKeys::Add(StoredKeys::Money, engine::Prefs::GetInt(StoredKeys::ExtraMoney));
-    Show(Money, engine::Prefs::GetInt(StoredKeys::Money));
+    Show(Money, StoredKeys::Add(StoredKeys::Money, engine::Prefs::GetInt(StoredKeys::ExtraMoney)));
     Show(ExtraMoney, 0);
     engine::Prefs::SetInt(StoredKeys::ExtraMoney, 0);
 }

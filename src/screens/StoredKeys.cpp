@@ -1,11 +1,13 @@
 #include "screens/StoredKeys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
+#include "platform/Device.h"
 
 std::string StoredKeys::UnlockedSkin(int index) {
     return "UnlockedSkin" + std::to_string(index);
@@ -17,6 +19,12 @@ int StoredKeys::LevelsWon() {
 
 bool StoredKeys::VibrationOn() {
     return engine::Prefs::GetInt(Vibro) == 0;
+}
+
+void StoredKeys::VibrateIfOn() {
+    if (!VibrationOn()) return;
+    platform::Services::GetDevice().Vibrate();
+    engine::Log::Write("vibration");
 }
 
 int StoredKeys::MoneyStage() {
@@ -32,6 +40,15 @@ int StoredKeys::SaturatingAdd(int a, int b) {
     int sum = 0;
     if (!__builtin_add_overflow(a, b, &sum)) return sum;
     return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+int StoredKeys::SaturatingInt(double rounded) {
+    if (std::isnan(rounded)) return 0;
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(rounded);
 }
 
 int StoredKeys::Count(const char* key) {
