@@ -70,8 +70,7 @@ TEST_P(ShippedStage, PlacesEverythingWithTheEnemiesAndTheBossOutOfView) {
     TestWorld t{c.seed};
     scenes::Templates::RegisterAll();
     StageScene scene{t};
-    const engine::Camera& camera =
-        scene.AddCamera(scenes::GameCamera::LookOffset, scenes::GameCamera::Angle);
+    const engine::Camera& camera = scene.AddCamera();  // the game's pose
     SettingsReader::Loaded loaded = SettingsReader::LoadAll();
     ASSERT_TRUE(loaded.problems.empty());
     scene.generator.Levels = loaded.levels;
