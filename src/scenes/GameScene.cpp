@@ -57,11 +57,7 @@ void GameScene::Build(engine::World& world) {
     // First, so that it is the level manager before anything asks for a colour.
     SceneObject& managerObject = world.CreateObject("LevelManager");
     auto& manager = managerObject.AddBehaviour<LevelManager>();
-    const Palette& palette = GamePalette();
-    manager.Skins = palette.tiles;
-    manager.SkinsUnit = palette.units;
-    manager.DefaultSkins = palette.defaultTile;
-    manager.DefaultSkinUnit = palette.defaultUnit;
+    UseGamePalette(manager);
 
     // Before the screens: their texts are keys until it replaces them, and what the start
     // screen writes afterwards (the player's name) must stay as written.

@@ -6,6 +6,7 @@
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/GenericAI.h"
 #include "islands/PlayerIslands.h"
+#include "levels/LevelManager.h"
 #include "scenes/TemplateParts.h"
 #include "world/SailIsland.h"
 #include "world/TurrelIsland.h"
@@ -41,6 +42,14 @@ const Palette& GamePalette() {
         return p;
     }();
     return palette;
+}
+
+void UseGamePalette(Varn::IslandsNamespace::LevelManager& manager) {
+    const Palette& palette = GamePalette();
+    manager.Skins = palette.tiles;
+    manager.SkinsUnit = palette.units;
+    manager.DefaultSkins = palette.defaultTile;
+    manager.DefaultSkinUnit = palette.defaultUnit;
 }
 
 const engine::SoundClip& Sounds::Row1() {

@@ -14,11 +14,7 @@ using Varn::IslandsNamespace::LevelManager;
 namespace {
 LevelManager& MakeManager(TestWorld& t) {
     auto& manager = t.world.CreateObject("LevelManager").AddBehaviour<LevelManager>();
-    const scenes::Palette& palette = scenes::GamePalette();
-    manager.Skins = palette.tiles;
-    manager.SkinsUnit = palette.units;
-    manager.DefaultSkins = palette.defaultTile;
-    manager.DefaultSkinUnit = palette.defaultUnit;
+    scenes::UseGamePalette(manager);
     return manager;
 }
 }  // namespace
