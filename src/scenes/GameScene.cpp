@@ -26,11 +26,6 @@ using Varn::IslandsNamespace::PlayerIslands;
 
 namespace {
 
-// Where the camera sits behind and above the player's group, and how it looks down: the pose
-// the asset check measures the play areas against.
-constexpr Vec3 kLookOffset = GameCamera::LookOffset;
-constexpr Vec3 kLookAngle = GameCamera::Angle;
-
 // The rich water's material names the moving water the renderer draws; the plain one a flat
 // surface.
 SceneObject& WaterPlane(engine::World& world, const char* name, const char* hex,
@@ -62,11 +57,7 @@ void GameScene::Build(engine::World& world) {
     // First, so that it is the level manager before anything asks for a colour.
     SceneObject& managerObject = world.CreateObject("LevelManager");
     auto& manager = managerObject.AddBehaviour<LevelManager>();
-    const Palette& palette = GamePalette();
-    manager.Skins = palette.tiles;
-    manager.SkinsUnit = palette.units;
-    manager.DefaultSkins = palette.defaultTile;
-    manager.DefaultSkinUnit = palette.defaultUnit;
+    UseGamePalette(manager);
 
     // Before the screens: their texts are keys until it replaces them, and what the start
     // screen writes afterwards (the player's name) must stay as written.
@@ -76,14 +67,14 @@ void GameScene::Build(engine::World& world) {
         if (LanguageFiles::LanguageOf(file) == LanguageFiles::kReference) localization._lang = file;
 
     SceneObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.GetTransform().SetPosition(kLookOffset);
-    cameraObject.GetTransform().SetEulerAngles(kLookAngle);
+    cameraObject.GetTransform().SetPosition(GameCamera::LookOffset);
+    cameraObject.GetTransform().SetEulerAngles(GameCamera::Angle);
     auto& camera = cameraObject.AddBehaviour<engine::Camera>();
     camera.fieldOfView = GameCamera::FieldOfView;
     auto& look = cameraObject.AddBehaviour<Varn::Utility::CameraLook>();
     look.cameraTransform = &cameraObject.GetTransform();
-    look.lookOffset = kLookOffset;
-    look.angle = kLookAngle;
+    look.lookOffset = GameCamera::LookOffset;
+    look.angle = GameCamera::Angle;
 
     SceneObject& richWater = WaterPlane(world, "Water", "#1F6FA3", "water", true);
     SceneObject& plainWater = WaterPlane(world, "WaterPlain", "#2B7BB0", "water_plain", false);

@@ -6,6 +6,7 @@
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/GenericAI.h"
 #include "islands/PlayerIslands.h"
+#include "levels/LevelManager.h"
 #include "scenes/TemplateParts.h"
 #include "world/SailIsland.h"
 #include "world/TurrelIsland.h"
@@ -41,6 +42,14 @@ const Palette& GamePalette() {
         return p;
     }();
     return palette;
+}
+
+void UseGamePalette(Varn::IslandsNamespace::LevelManager& manager) {
+    const Palette& palette = GamePalette();
+    manager.Skins = palette.tiles;
+    manager.SkinsUnit = palette.units;
+    manager.DefaultSkins = palette.defaultTile;
+    manager.DefaultSkinUnit = palette.defaultUnit;
 }
 
 const engine::SoundClip& Sounds::Row1() {
@@ -118,6 +127,14 @@ void DressGroup(IslandSystem& group, engine::SceneObject& root) {
     };
     group.NameText = &makeLabel("Name", 2.6f, 36.0f);
     group.ScoreText = &makeLabel("Score", 1.8f, 48.0f);
+}
+
+// A dressed group steered by its own AI, as enemies and the boss are.
+Varn::Utility::FreeInputIslandSystem& AiGroup(engine::SceneObject& root) {
+    auto& group = root.AddBehaviour<Varn::Utility::FreeInputIslandSystem>();
+    DressGroup(group, root);
+    root.AddBehaviour<Varn::AI::GenericAI>().islandSystem = &group;
+    return group;
 }
 
 }  // namespace
@@ -211,28 +228,21 @@ const engine::Template& Templates::PlayerGroup() {
 }
 
 const engine::Template& Templates::EnemyGroup() {
-    static const engine::Template tmpl{
-        "EnemyGroup", [](engine::SceneObject& root) {
-            auto& group = root.AddBehaviour<Varn::Utility::FreeInputIslandSystem>();
-            DressGroup(group, root);
-            auto& ai = root.AddBehaviour<Varn::AI::GenericAI>();
-            ai.islandSystem = &group;
-            auto& tile =
-                static_cast<UnitsIsland&>(CopyTile(UnitsTile(), root, Vec3{0.0f}, "EnemyIsland"));
-            group.Islands = {&tile};
-            SeatUnit(group, tile);
-            SeatUnit(group, tile);
-        }};
+    static const engine::Template tmpl{"EnemyGroup", [](engine::SceneObject& root) {
+                                           auto& group = AiGroup(root);
+                                           auto& tile = static_cast<UnitsIsland&>(CopyTile(
+                                               UnitsTile(), root, Vec3{0.0f}, "EnemyIsland"));
+                                           group.Islands = {&tile};
+                                           SeatUnit(group, tile);
+                                           SeatUnit(group, tile);
+                                       }};
     return tmpl;
 }
 
 const engine::Template& Templates::BossGroup() {
     static const engine::Template tmpl{
         "BossGroup", [](engine::SceneObject& root) {
-            auto& group = root.AddBehaviour<Varn::Utility::FreeInputIslandSystem>();
-            DressGroup(group, root);
-            auto& ai = root.AddBehaviour<Varn::AI::GenericAI>();
-            ai.islandSystem = &group;
+            auto& group = AiGroup(root);
             auto& centre =
                 static_cast<UnitsIsland&>(CopyTile(UnitsTile(), root, Vec3{0.0f}, "EnemyIsland"));
             auto& side = static_cast<UnitsIsland&>(

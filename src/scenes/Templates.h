@@ -6,6 +6,10 @@
 #include "engine/SoundClip.h"
 #include "engine/World.h"
 
+namespace Varn::IslandsNamespace {
+class LevelManager;
+}
+
 namespace scenes {
 
 // The colour set: tile and unit materials of the eight skins, index for index, and the
@@ -17,6 +21,8 @@ struct Palette {
     const engine::Material* defaultUnit = nullptr;
 };
 const Palette& GamePalette();
+// Gives the level manager the game's colour set.
+void UseGamePalette(Varn::IslandsNamespace::LevelManager& manager);
 
 // The game's sound clips; the front end plays them by name.
 struct Sounds {

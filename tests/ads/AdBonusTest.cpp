@@ -12,6 +12,7 @@
 #include "levels/ScoreMenu.h"
 #include "screens/StoredKeys.h"
 #include "support/AdHarness.h"
+#include "support/CaseName.h"
 #include "support/EventParam.h"
 #include "support/TestWorld.h"
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         OfflineCase{"StartUnitBonus", [](AdBonusTest&) { AdBonus::StartUnitBonus(nullptr); }},
         OfflineCase{"UnitsReward", [](AdBonusTest&) { AdBonus::UnitsReward(nullptr); }},
         OfflineCase{"MoneyReward", [](AdBonusTest& b) { b.Menu().MoneyReward(); }}),
-    [](const auto& info) { return std::string{info.param.name}; });
+    testing_support::CaseName{});
 
 TEST_F(AdBonusTest, AWatchedMoneyAdMultipliesTheLevelsMoneyByTheShownMultiplier) {
     h.Start();

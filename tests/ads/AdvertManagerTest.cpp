@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/AdHarness.h"
+#include "support/CaseName.h"
 #include "support/EventParam.h"
 #include "support/TestWorld.h"
 
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"close", "reward"}},
         OutcomeCase{
             "ClickedWithoutReward", {"displayed", "clicked", "hidden"}, "clicked", {"close"}}),
-    [](const auto& info) { return std::string{info.param.name}; });
+    testing_support::CaseName{});
 
 TEST_F(AdvertManagerTest, WithoutAnAdTheWaitShowsTheLastRequestWhenTheAdArrives) {
     h.Start();

@@ -19,6 +19,28 @@ namespace {
 struct ControlSystemTest : ::testing::Test {
     TestWorld t;
     IslandScene scene{t};
+
+    // A steered group at the origin past its first frame; its first tile is Islands[0].
+    SteeredGroup& StartedGroup() {
+        SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{0.0f});
+        t.RunFrames(1);
+        return g;
+    }
+
+    // A started group given a free tile at (2, 0, 0) and then one at `other`.
+    struct Joined {
+        SteeredGroup& g;
+        GenericIsland& first;
+        GenericIsland& right;
+        GenericIsland& other;
+    };
+    Joined JoinRightThen(const Vec3& other) {
+        SteeredGroup& g = StartedGroup();
+        Joined j{g, *g.Islands[0], scene.FreeTile(Vec3{2, 0, 0}), scene.FreeTile(other)};
+        g.AddIslandTile(&j.right);
+        g.AddIslandTile(&j.other);
+        return j;
+    }
 };
 
 struct MoveCase {
@@ -52,13 +74,7 @@ TEST_F(ControlSystemTest,
 }
 
 TEST_F(ControlSystemTest, JoinsNeighboursAtTwoButNotOnTheDiagonal) {
-    SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{0.0f});
-    t.RunFrames(1);
-    GenericIsland& first = *g.Islands[0];
-    GenericIsland& right = scene.FreeTile(Vec3{2, 0, 0});
-    GenericIsland& diagonal = scene.FreeTile(Vec3{4, 0, 2});
-    g.AddIslandTile(&right);
-    g.AddIslandTile(&diagonal);
+    auto [g, first, right, diagonal] = JoinRightThen(Vec3{4, 0, 2});
 
     EXPECT_EQ(first.GetConnectedIslands(), (std::vector<GenericIsland*>{&right}));
     EXPECT_EQ(right.GetConnectedIslands(), (std::vector<GenericIsland*>{&first}));
@@ -71,8 +87,7 @@ TEST_F(ControlSystemTest, JoinsNeighboursAtTwoButNotOnTheDiagonal) {
 }
 
 TEST_F(ControlSystemTest, ANeighbourWithoutFreeSidesIsRecordedOnlyByTheNewTile) {
-    SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{0.0f});
-    t.RunFrames(1);
+    SteeredGroup& g = StartedGroup();
     GenericIsland& first = *g.Islands[0];
     for (auto& side : first.SideTiles) side.connectedIsland = &first;  // every side taken
     GenericIsland& right = scene.FreeTile(Vec3{2, 0, 0});
@@ -82,8 +97,7 @@ TEST_F(ControlSystemTest, ANeighbourWithoutFreeSidesIsRecordedOnlyByTheNewTile) 
 }
 
 TEST_F(ControlSystemTest, DissolvingAGroupFreesItsTilesAndShowsEveryOpenBoard) {
-    SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{0.0f});
-    t.RunFrames(1);
+    SteeredGroup& g = StartedGroup();
     GenericIsland& first = *g.Islands[0];
     GenericIsland& right = scene.FreeTile(Vec3{2, 0, 0});
     g.AddIslandTile(&right);
@@ -145,13 +159,7 @@ TEST_F(ControlSystemTest, AddUnitParentsItAndSwitchesOffItsVolume) {
 // A tile set onto a cell that another tile holds (a placement does not look): its neighbour's
 // facing side is taken already, and no other side may take the newcomer instead.
 TEST_F(ControlSystemTest, ASideLinksOnlyTheTileOnTheCellItFaces) {
-    SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{0.0f});
-    t.RunFrames(1);
-    GenericIsland& first = *g.Islands[0];
-    GenericIsland& right = scene.FreeTile(Vec3{2, 0, 0});
-    GenericIsland& stacked = scene.FreeTile(Vec3{2, 0, 0});
-    g.AddIslandTile(&right);
-    g.AddIslandTile(&stacked);
+    auto [g, first, right, stacked] = JoinRightThen(Vec3{2, 0, 0});
 
     EXPECT_EQ(first.GetConnectedIslands(), (std::vector<GenericIsland*>{&right}));
     EXPECT_EQ(right.GetConnectedIslands(), (std::vector<GenericIsland*>{&first}));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/CaseName.h"
 #include "support/GameRun.h"
 #include "support/LevelRun.h"
 
@@ -70,10 +71,7 @@ const LongRunCase kCases[] = {
     {"Brawler", 2024, {20.0f, 2, 0.06f, {0.6, 0.1}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LongRun, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LongRunCase>& info) {
-                             return std::string{info.param.name};
-                         });
+INSTANTIATE_TEST_SUITE_P(Seeds, LongRun, ::testing::ValuesIn(kCases), testing_support::CaseName{});
 
 struct GameRunCase {
     const char* name;
@@ -107,8 +105,6 @@ const GameRunCase kGameCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LongGameRun, ::testing::ValuesIn(kGameCases),
-                         [](const ::testing::TestParamInfo<GameRunCase>& info) {
-                             return std::string{info.param.name};
-                         });
+                         testing_support::CaseName{});
 
 }  // namespace

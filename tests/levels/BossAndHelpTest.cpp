@@ -4,6 +4,7 @@
 
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/PlayerIslands.h"
+#include "support/CaseName.h"
 #include "support/Expect.h"
 #include "support/StageScene.h"
 #include "world/Unit.h"
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SpawnHelp,
     ::testing::Values(SpawnCase{"AboveHalfPlusXMinusZ", 0.7f, {2, 0, 0}, {0, 0, -2}},
                       SpawnCase{"HalfIsMinusXPlusZ", 0.5f, {-2, 0, 0}, {0, 0, 2}}),
-    [](const ::testing::TestParamInfo<SpawnCase>& info) { return info.param.name; });
+    testing_support::CaseName{});
 
 struct HelpOnEndStageTest : BossTest {
     // The player's group with one tile of the given template at `position`.

@@ -8,6 +8,7 @@
 #include "islands/GenericAI.h"
 #include "islands/IslandSystem.h"
 #include "platform/Analytics.h"
+#include "support/CaseName.h"
 #include "support/Expect.h"
 #include "support/StageScene.h"
 #include "world/Unit.h"
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NeighbourCase{"RightBorderPlusOneStays", 5, 2, 1, -1, 5, 1},
                       NeighbourCase{"RightBorderReachesThreeBack", 5, 2, -2, 1, 3, 3},
                       NeighbourCase{"CornerBackOnItsOwnCell", 5, 5, 1, 1, -1, -1}),
-    [](const ::testing::TestParamInfo<NeighbourCase>& info) { return info.param.name; });
+    testing_support::CaseName{});
 
 struct EnemyCase {
     std::string name;
@@ -206,9 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnemyUnits,
                          ::testing::Values(EnemyCase{"InfluenceZero", 0, 1, 1},
                                            EnemyCase{"InfluenceOne", 1, 1, 1},
                                            EnemyCase{"InfluenceFive", 5, 2, 4}),
-                         [](const ::testing::TestParamInfo<EnemyCase>& info) {
-                             return info.param.name;
-                         });
+                         testing_support::CaseName{});
 
 TEST_F(GeneratorTest, EnemiesLandOutsideTheExtendedView) {
     engine::Camera& camera = scene.AddCamera();

@@ -7,6 +7,7 @@
 #include "levels/SettingsReader.h"
 #include "scenes/GameCamera.h"
 #include "scenes/Templates.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Stage1.Bosssize: is not a known field"},
         ReadCase{"StageNotAnObject", [](nlohmann::json& l) { l["Stage3"] = 7; },
                  "Stage3: must be an object, not a number"}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+    testing_support::CaseName{});
 
 TEST(ReadLevel, MalformedTextNamesTheFileAndThePlace) {
     TestWorld t;

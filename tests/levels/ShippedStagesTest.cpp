@@ -2,11 +2,9 @@
 
 #include "engine/Canvas.h"
 #include "engine/Joystick.h"
-#include "islands/CameraLook.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/PlayerIslands.h"
 #include "levels/SettingsReader.h"
-#include "scenes/GameCamera.h"
 #include "support/StageScene.h"
 
 using engine::Vec3;
@@ -70,8 +68,7 @@ TEST_P(ShippedStage, PlacesEverythingWithTheEnemiesAndTheBossOutOfView) {
     TestWorld t{c.seed};
     scenes::Templates::RegisterAll();
     StageScene scene{t};
-    const engine::Camera& camera =
-        scene.AddCamera(scenes::GameCamera::LookOffset, scenes::GameCamera::Angle);
+    const engine::Camera& camera = scene.AddCamera();  // the game's pose
     SettingsReader::Loaded loaded = SettingsReader::LoadAll();
     ASSERT_TRUE(loaded.problems.empty());
     scene.generator.Levels = loaded.levels;
@@ -132,16 +129,8 @@ TEST(ShippedStages, TheFirstStagePlaysToTheBossesArrivalWithoutAnError) {
     canvas.AddBehaviour<engine::Canvas>();
     auto& stick =
         t.world.CreateObject("Stick", &canvas.GetTransform()).AddBehaviour<engine::Joystick>();
-    auto& look = camera.GetObject().AddBehaviour<Varn::Utility::CameraLook>();
-    auto& player = *engine::Copy(scenes::Templates::PlayerGroup(), nullptr, Vec3{0.0f})
-                        .GetBehaviour<Varn::IslandsNamespace::PlayerIslands>();
-    player.PlayerJoystick = &stick;
-    player.cameraView = &look;
-    look.lookTarget = &player.GetTransform();
-    look.cameraTransform = &camera.GetTransform();
-    look.lookOffset = scenes::GameCamera::LookOffset;
-    look.angle = scenes::GameCamera::Angle;
-    scene.islands.manager.player = &player;
+    scene.islands.manager.player =
+        &scene.islands.PlayerFollowedByCamera(stick, &camera.GetObject());
 
     scene.generator.Levels = SettingsReader::LoadAll().levels;
     ASSERT_EQ(scene.generator.Levels.size(), 5u);

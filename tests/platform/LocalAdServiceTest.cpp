@@ -7,6 +7,7 @@
 
 #include "platform/BuildSettings.h"
 #include "platform/Device.h"
+#include "support/CaseName.h"
 #include "support/Installed.h"
 #include "support/TestWorld.h"
 
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                    AdViewer::Watch,
                    true,
                    {"displayfailed " + std::to_string(LocalAdService::kDisplayFailed)}}),
-    [](const auto& info) { return std::string{info.param.name}; });
+    testing_support::CaseName{});
 
 TEST_F(LocalAdServiceTest, LoadsAfterItsLatencyAndFailsWithoutFill) {
     platform::AdScript script;

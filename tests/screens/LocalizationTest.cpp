@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "screens/LanguageFiles.h"
 #include "screens/LocalizationManager.h"
+#include "support/CaseName.h"
 #include "support/Installed.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"FirstFileWithoutPreset", "Thai", {"English", "Russian"}, nullptr, "English"},
         ChoiceCase{"PresetWithoutDeviceFile", "Thai", {"English", "Russian"}, "Russian", "Russian"},
         ChoiceCase{"NamesMatchExactly", "german", {"English", "German"}, nullptr, "English"}),
-    [](const auto& info) { return std::string{info.param.name}; });
+    testing_support::CaseName{});
 
 TEST_F(LocalizationTest, ReplacesTheTextsThatAreKeysAlsoOnHiddenObjects) {
     engine::TextElement& title = Text("DEFEAT", false);

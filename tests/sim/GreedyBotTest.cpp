@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
+
 #include <string>
 
 #include "sim/IdleBot.h"
@@ -95,7 +97,7 @@ SteerCase Fighting() {
 INSTANTIATE_TEST_SUITE_P(Views, GreedySteer,
                          ::testing::Values(FreeTileAhead(), WeakEnemy(), StrongEnemy(),
                                            NearlyEven(), GuardedTile(), EmptyBoss(), Fighting()),
-                         [](const auto& info) { return info.param.name; });
+                         testing_support::CaseName{});
 
 // A target that does not come closer is given up, and another one taken.
 TEST(GreedyBot, GivesUpATargetItCannotReach) {

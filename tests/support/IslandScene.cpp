@@ -3,6 +3,7 @@
 #include "engine/Joystick.h"
 #include "islands/CameraLook.h"
 #include "islands/PlayerIslands.h"
+#include "scenes/GameCamera.h"
 #include "world/Unit.h"
 
 namespace testing_support {
@@ -13,11 +14,7 @@ using Varn::IslandsNamespace::LevelManager;
 namespace {
 LevelManager& MakeManager(TestWorld& t) {
     auto& manager = t.world.CreateObject("LevelManager").AddBehaviour<LevelManager>();
-    const scenes::Palette& palette = scenes::GamePalette();
-    manager.Skins = palette.tiles;
-    manager.SkinsUnit = palette.units;
-    manager.DefaultSkins = palette.defaultTile;
-    manager.DefaultSkinUnit = palette.defaultUnit;
+    scenes::UseGamePalette(manager);
     return manager;
 }
 }  // namespace
@@ -83,17 +80,17 @@ Varn::UnitNamespace::Unit& IslandScene::DrowningUnit(const engine::Vec3& positio
 }
 
 Varn::IslandsNamespace::PlayerIslands& IslandScene::PlayerFollowedByCamera(
-    engine::Joystick& stick) {
-    engine::SceneObject& cameraObject = t.Create("Camera", engine::Vec3{0, 12, -9});
-    auto& camera = cameraObject.AddBehaviour<Varn::Utility::CameraLook>();
+    engine::Joystick& stick, engine::SceneObject* cameraObject) {
+    if (!cameraObject) cameraObject = &t.Create("Camera", scenes::GameCamera::LookOffset);
+    auto& camera = cameraObject->AddBehaviour<Varn::Utility::CameraLook>();
     auto& player = *engine::Copy(scenes::Templates::PlayerGroup(), nullptr, engine::Vec3{0.0f})
                         .GetBehaviour<Varn::IslandsNamespace::PlayerIslands>();
     player.PlayerJoystick = &stick;
     player.cameraView = &camera;
     camera.lookTarget = &player.GetTransform();
-    camera.cameraTransform = &cameraObject.GetTransform();
-    camera.lookOffset = engine::Vec3{0, 12, -9};
-    camera.angle = engine::Vec3{55, 0, 0};
+    camera.cameraTransform = &cameraObject->GetTransform();
+    camera.lookOffset = scenes::GameCamera::LookOffset;
+    camera.angle = scenes::GameCamera::Angle;
     return player;
 }
 

@@ -43,9 +43,10 @@ class IslandScene {
 
     Varn::IslandsNamespace::GenericIsland& FreeTile(const engine::Vec3& position);
 
-    // The game's player group at the origin, steered by `stick` and followed by a camera
-    // posed as the game scene's.
-    Varn::IslandsNamespace::PlayerIslands& PlayerFollowedByCamera(engine::Joystick& stick);
+    // The game's player group at the origin, steered by `stick` and followed as in the game
+    // scene by `cameraObject`, or by a new camera object at the game's offset.
+    Varn::IslandsNamespace::PlayerIslands& PlayerFollowedByCamera(
+        engine::Joystick& stick, engine::SceneObject* cameraObject = nullptr);
 
     // A group object with one tile at `position`, tagged and coloured as the generator does.
     template <class Group>

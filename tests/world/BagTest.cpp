@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
 #include "support/TestWorld.h"
 #include "world/Bag.h"
 
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1.0f,
                  "b"},
         DrawCase{"ChangedWeightsAreNotSeen", {{"a", 1}, {"b", 3}}, true, 0.2f, "a", {3, 1}}),
-    [](const ::testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+    testing_support::CaseName{});
 
 TEST(Bag, AStoredTotalAboveTheLastRunningTotalCanDrawNone) {
     TestWorld t;
