@@ -42,6 +42,13 @@ bool SceneRenderer::Create(const char* version) {
     if (!waterProgram_.Build(version, WithWaves(shaders::kWaterVertex).c_str(),
                              WithWaves(shaders::kWaterFragment).c_str()))
         return false;
+    meshUniforms_ = {meshProgram_.Uniform("uViewProj"), meshProgram_.Uniform("uLightDir"),
+                     meshProgram_.Uniform("uTime"), meshProgram_.Uniform("uWaveAmp")};
+    waterUniforms_ = {waterProgram_.Uniform("uViewProj"), waterProgram_.Uniform("uOrigin"),
+                      waterProgram_.Uniform("uLightDir"), waterProgram_.Uniform("uEye"),
+                      waterProgram_.Uniform("uDeep"),     waterProgram_.Uniform("uShallow"),
+                      waterProgram_.Uniform("uRich"),     waterProgram_.Uniform("uWaterY"),
+                      waterProgram_.Uniform("uTime"),     waterProgram_.Uniform("uWaveAmp")};
 
     for (int k = 0; k < kKinds; ++k) {
         Mesh& mesh = meshes_[k];
@@ -161,11 +168,11 @@ void SceneRenderer::Draw(engine::World& world, const View& view, float seconds) 
     glDepthMask(GL_TRUE);
 
     meshProgram_.Use();
-    glUniformMatrix4fv(meshProgram_.Uniform("uViewProj"), 1, GL_FALSE, &view.viewProj[0][0]);
-    glUniform3fv(meshProgram_.Uniform("uLightDir"), 1, &kLightDir[0]);
-    glUniform1f(meshProgram_.Uniform("uTime"), seconds);
+    glUniformMatrix4fv(meshUniforms_.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+    glUniform3fv(meshUniforms_.lightDir, 1, &kLightDir[0]);
+    glUniform1f(meshUniforms_.time, seconds);
     // Things bob only on the moving water.
-    glUniform1f(meshProgram_.Uniform("uWaveAmp"), anyRich ? kWaveAmp : 0.0f);
+    glUniform1f(meshUniforms_.waveAmp, anyRich ? kWaveAmp : 0.0f);
     instanceCount_ = 0;
     for (Mesh& mesh : meshes_) {
         if (mesh.batch.empty()) continue;
@@ -188,16 +195,16 @@ void SceneRenderer::DrawWater(const Water& water, const View& view, float second
     const engine::Color shallow{std::min(deep.r * 1.6f + 0.1f, 1.0f),
                                 std::min(deep.g * 1.4f + 0.1f, 1.0f),
                                 std::min(deep.b * 1.2f + 0.1f, 1.0f), 1.0f};
-    glUniformMatrix4fv(waterProgram_.Uniform("uViewProj"), 1, GL_FALSE, &view.viewProj[0][0]);
-    glUniform3fv(waterProgram_.Uniform("uOrigin"), 1, &origin[0]);
-    glUniform3fv(waterProgram_.Uniform("uLightDir"), 1, &kLightDir[0]);
-    glUniform3fv(waterProgram_.Uniform("uEye"), 1, &view.eye[0]);
-    glUniform3f(waterProgram_.Uniform("uDeep"), deep.r, deep.g, deep.b);
-    glUniform3f(waterProgram_.Uniform("uShallow"), shallow.r, shallow.g, shallow.b);
-    glUniform1f(waterProgram_.Uniform("uRich"), water.rich ? 1.0f : 0.0f);
-    glUniform1f(waterProgram_.Uniform("uWaterY"), water.height);
-    glUniform1f(waterProgram_.Uniform("uTime"), seconds);
-    glUniform1f(waterProgram_.Uniform("uWaveAmp"), water.rich && anyRich ? kWaveAmp : 0.0f);
+    glUniformMatrix4fv(waterUniforms_.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+    glUniform3fv(waterUniforms_.origin, 1, &origin[0]);
+    glUniform3fv(waterUniforms_.lightDir, 1, &kLightDir[0]);
+    glUniform3fv(waterUniforms_.eye, 1, &view.eye[0]);
+    glUniform3f(waterUniforms_.deep, deep.r, deep.g, deep.b);
+    glUniform3f(waterUniforms_.shallow, shallow.r, shallow.g, shallow.b);
+    glUniform1f(waterUniforms_.rich, water.rich ? 1.0f : 0.0f);
+    glUniform1f(waterUniforms_.waterY, water.height);
+    glUniform1f(waterUniforms_.time, seconds);
+    glUniform1f(waterUniforms_.waveAmp, water.rich && anyRich ? kWaveAmp : 0.0f);
     glBindVertexArray(waterVao_);
     glDrawArrays(GL_TRIANGLES, 0, waterCount_);
 }

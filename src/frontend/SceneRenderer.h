@@ -65,6 +65,13 @@ class SceneRenderer {
     void DrawWater(const Water& water, const View& view, float seconds, bool anyRich);
 
     GlProgram meshProgram_, waterProgram_;
+    // Uniform locations, looked up once each time the programs are built.
+    struct MeshUniforms {
+        GLint viewProj, lightDir, time, waveAmp;
+    } meshUniforms_{};
+    struct WaterUniforms {
+        GLint viewProj, origin, lightDir, eye, deep, shallow, rich, waterY, time, waveAmp;
+    } waterUniforms_{};
     std::array<Mesh, kKinds> meshes_{};
     GLuint waterVao_ = 0, waterVbo_ = 0;
     GLsizei waterCount_ = 0;
