@@ -138,7 +138,7 @@ void SceneRenderer::Gather(engine::World& world, std::vector<Water>& water) {
                              glm::scale(engine::Mat4{1.0f}, t.LossyScale());
         }
         instance.color = Vec4Of(r->material ? r->material->GetColor() : engine::Color{});
-        const float fill = r->HasFloat("_Fill") ? r->GetFloat("_Fill") : 2.0f;
+        const float fill = r->GetFloat("_Fill", 2.0f);
         const bool floats =
             r->mesh != engine::MeshKind::Plane && r->mesh != engine::MeshKind::Marker;
         instance.params = {std::clamp(fill, 0.0f, 2.0f), floats ? 1.0f : 0.0f, 0, 0};
