@@ -120,13 +120,14 @@ void SceneRenderer::Abandon() {
     waterProgram_.Abandon();
 }
 
-void SceneRenderer::Gather(engine::World& world, std::vector<Water>& water) {
+void SceneRenderer::Gather(engine::World& world) {
     for (Mesh& mesh : meshes_) mesh.batch.clear();
+    water_.clear();
     for (engine::MeshRenderer* r : world.FindAll<engine::MeshRenderer>()) {
         if (!r->enabled) continue;
         const engine::Transform& t = r->GetTransform();
         if (r->mesh == engine::MeshKind::Plane && IsWater(r->material)) {
-            water.push_back(
+            water_.push_back(
                 {t.Position().y, r->material->GetColor(), r->material->Texture() == "water"});
             continue;
         }
@@ -148,10 +149,9 @@ void SceneRenderer::Gather(engine::World& world, std::vector<Water>& water) {
 
 void SceneRenderer::Draw(engine::World& world, const View& view, float seconds) {
     billboard_ = engine::Mat4{glm::mat3{view.cameraRotation}};
-    std::vector<Water> water;
-    Gather(world, water);
+    Gather(world);
     bool anyRich = false;
-    for (const Water& w : water) anyRich = anyRich || w.rich;
+    for (const Water& w : water_) anyRich = anyRich || w.rich;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -164,7 +164,7 @@ void SceneRenderer::Draw(engine::World& world, const View& view, float seconds) 
     // The water is the ground: it writes no depth, so what lies on it or dips into it is
     // drawn whole, and its waves never cut through a plane laid over it.
     glDepthMask(GL_FALSE);
-    for (const Water& w : water) DrawWater(w, view, seconds, anyRich);
+    for (const Water& w : water_) DrawWater(w, view, seconds, anyRich);
     glDepthMask(GL_TRUE);
 
     meshProgram_.Use();
