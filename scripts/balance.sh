@@ -11,7 +11,7 @@ bin=./build/default/islands
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# Four sims at a time: one per ads mode and bot for each level.
+# Three sims at a time for each level: the greedy bot with and without ads, and the idle one.
 for level in 1 2 3 4 5; do
   "$bin" sim --level "$level" --runs "$runs" --seed 1 --bot greedy --ads watch --assets "$assets" \
     --json >"$tmp/watch$level.json" &

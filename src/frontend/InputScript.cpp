@@ -9,6 +9,10 @@ namespace {
 bool ReadFraction(std::istringstream& in, float& value) {
     return static_cast<bool>(in >> value) && value >= 0.0f && value <= 1.0f;
 }
+
+bool ReadEnd(std::istringstream& in, uint64_t start, uint64_t& end) {
+    return static_cast<bool>(in >> end) && end > start;
+}
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
@@ -29,6 +33,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         const std::string where = "input step '" + step + "': ";
         Event e;
         e.frame = frame;
+        // A step held from its frame to `end`: `first` at the start, `second` at the end.
+        const auto held = [&](Kind first, Kind second, uint64_t end) {
+            e.kind = first;
+            script.events_.push_back(e);
+            e.kind = second;
+            e.frame = end;
+            script.events_.push_back(e);
+        };
         if (action == "down" || action == "move" || action == "up") {
             e.kind = action == "down" ? Kind::Down : action == "up" ? Kind::Up : Kind::Move;
             if (!ReadFraction(in, e.at.x) || !ReadFraction(in, e.at.y)) {
@@ -53,16 +65,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                 error = where + "needs X Y or a UI object's name";
                 return std::nullopt;
             }
-            e.kind = Kind::Down;
-            script.events_.push_back(e);
-            e.kind = Kind::Up;
-            e.frame = frame + 2;
-            script.events_.push_back(e);
+            held(Kind::Down, Kind::Up, frame + 2);
         } else if (action == "drag") {
             engine::Vec2 from, to;
             uint64_t end = 0;
             if (!ReadFraction(in, from.x) || !ReadFraction(in, from.y) || !ReadFraction(in, to.x) ||
-                !ReadFraction(in, to.y) || !(in >> end) || end <= frame) {
+                !ReadFraction(in, to.y) || !ReadEnd(in, frame, end)) {
                 error = where + "needs X0 Y0 X1 Y1 and an end frame after its start";
                 return std::nullopt;
             }
@@ -75,26 +83,18 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             }
         } else if (action == "key") {
             uint64_t end = 0;
-            if (!(in >> e.key) || !(in >> end) || end <= frame) {
+            if (!(in >> e.key) || !ReadEnd(in, frame, end)) {
                 error = where + "needs a key name and an end frame after its start";
                 return std::nullopt;
             }
-            e.kind = Kind::KeyDown;
-            script.events_.push_back(e);
-            e.kind = Kind::KeyUp;
-            e.frame = end;
-            script.events_.push_back(e);
+            held(Kind::KeyDown, Kind::KeyUp, end);
         } else if (action == "unfocus") {
             uint64_t end = 0;
-            if (!(in >> end) || end <= frame) {
+            if (!ReadEnd(in, frame, end)) {
                 error = where + "needs an end frame after its start";
                 return std::nullopt;
             }
-            e.kind = Kind::FocusLost;
-            script.events_.push_back(e);
-            e.kind = Kind::FocusGained;
-            e.frame = end;
-            script.events_.push_back(e);
+            held(Kind::FocusLost, Kind::FocusGained, end);
         } else if (action == "shot") {
             if (!(in >> e.key)) {
                 error = where + "needs a file name";

@@ -76,6 +76,8 @@ PlaySession::~PlaySession() {
 
 bool PlaySession::StartGl() {
     if (!renderer_.Create(window_->ShaderVersion())) return false;
+    // Looked up once per context: it searches the driver's whole extension list.
+    robust_ = epoxy_has_gl_extension("GL_KHR_robustness");
     ImGui_ImplSDL2_InitForOpenGL(window_->Handle(), window_->Context());
     ImGui_ImplOpenGL3_Init(window_->IsGles() ? "#version 300 es" : "#version 330 core");
     CheckGlErrors("start");
@@ -235,8 +237,7 @@ int PlaySession::Run() {
         if (flags.toggleFullscreen) window_->ToggleFullscreen();
         if (flags.toggleDebug) overlay_.Toggle();
         // Drivers with robustness say when they reset the context under us.
-        if (glReady_ && epoxy_has_gl_extension("GL_KHR_robustness") &&
-            glGetGraphicsResetStatus() != GL_NO_ERROR)
+        if (glReady_ && robust_ && glGetGraphicsResetStatus() != GL_NO_ERROR)
             flags.contextLost = true;
         if (flags.contextLost && !RebuildGl()) return 1;
         RunScript(frame_);

@@ -66,6 +66,7 @@ class PlaySession {
     DebugOverlay::Timings timings_;
     FrameStats stats_;
     bool glReady_ = false;
+    bool robust_ = false;  // the context can say when the driver reset it
     bool paused_ = false;
     bool smoothed_ = false;
     engine::Vec3 eye_{0.0f};

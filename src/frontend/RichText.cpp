@@ -31,19 +31,21 @@ void RichText::Layout(const std::vector<engine::TextRun>& runs, ImFont* font, fl
                 size_t next = part.find(' ', w + 1);
                 if (next == std::string::npos) next = part.size();
                 std::string word = part.substr(w, next - w);
-                const float width = Width(word);
+                float width = Width(word);
                 Line& line = lines.back();
                 if (maxWidth_ > 0.0f && line.width > 0.0f && line.width + width > maxWidth_) {
                     lines.emplace_back();
-                    if (!word.empty() && word[0] == ' ') word.erase(0, 1);
+                    if (!word.empty() && word[0] == ' ') {
+                        word.erase(0, 1);
+                        width = Width(word);
+                    }
                 }
                 Line& current = lines.back();
-                const float wordWidth = Width(word);
                 if (!current.pieces.empty() && current.pieces.back().color == run.color)
                     current.pieces.back().text += word;
                 else
                     current.pieces.push_back({word, run.color, {current.width, 0.0f}});
-                current.width += wordWidth;
+                current.width += width;
                 w = next;
             }
             if (breakAt == std::string::npos) break;

@@ -42,6 +42,13 @@ bool SceneRenderer::Create(const char* version) {
     if (!waterProgram_.Build(version, WithWaves(shaders::kWaterVertex).c_str(),
                              WithWaves(shaders::kWaterFragment).c_str()))
         return false;
+    meshUniforms_ = {meshProgram_.Uniform("uViewProj"), meshProgram_.Uniform("uLightDir"),
+                     meshProgram_.Uniform("uTime"), meshProgram_.Uniform("uWaveAmp")};
+    waterUniforms_ = {waterProgram_.Uniform("uViewProj"), waterProgram_.Uniform("uOrigin"),
+                      waterProgram_.Uniform("uLightDir"), waterProgram_.Uniform("uEye"),
+                      waterProgram_.Uniform("uDeep"),     waterProgram_.Uniform("uShallow"),
+                      waterProgram_.Uniform("uRich"),     waterProgram_.Uniform("uWaterY"),
+                      waterProgram_.Uniform("uTime"),     waterProgram_.Uniform("uWaveAmp")};
 
     for (int k = 0; k < kKinds; ++k) {
         Mesh& mesh = meshes_[k];
@@ -113,13 +120,14 @@ void SceneRenderer::Abandon() {
     waterProgram_.Abandon();
 }
 
-void SceneRenderer::Gather(engine::World& world, std::vector<Water>& water) {
+void SceneRenderer::Gather(engine::World& world) {
     for (Mesh& mesh : meshes_) mesh.batch.clear();
+    water_.clear();
     for (engine::MeshRenderer* r : world.FindAll<engine::MeshRenderer>()) {
         if (!r->enabled) continue;
         const engine::Transform& t = r->GetTransform();
         if (r->mesh == engine::MeshKind::Plane && IsWater(r->material)) {
-            water.push_back(
+            water_.push_back(
                 {t.Position().y, r->material->GetColor(), r->material->Texture() == "water"});
             continue;
         }
@@ -131,7 +139,7 @@ void SceneRenderer::Gather(engine::World& world, std::vector<Water>& water) {
                              glm::scale(engine::Mat4{1.0f}, t.LossyScale());
         }
         instance.color = Vec4Of(r->material ? r->material->GetColor() : engine::Color{});
-        const float fill = r->HasFloat("_Fill") ? r->GetFloat("_Fill") : 2.0f;
+        const float fill = r->GetFloat("_Fill", 2.0f);
         const bool floats =
             r->mesh != engine::MeshKind::Plane && r->mesh != engine::MeshKind::Marker;
         instance.params = {std::clamp(fill, 0.0f, 2.0f), floats ? 1.0f : 0.0f, 0, 0};
@@ -141,10 +149,9 @@ void SceneRenderer::Gather(engine::World& world, std::vector<Water>& water) {
 
 void SceneRenderer::Draw(engine::World& world, const View& view, float seconds) {
     billboard_ = engine::Mat4{glm::mat3{view.cameraRotation}};
-    std::vector<Water> water;
-    Gather(world, water);
+    Gather(world);
     bool anyRich = false;
-    for (const Water& w : water) anyRich = anyRich || w.rich;
+    for (const Water& w : water_) anyRich = anyRich || w.rich;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -157,15 +164,15 @@ void SceneRenderer::Draw(engine::World& world, const View& view, float seconds) 
     // The water is the ground: it writes no depth, so what lies on it or dips into it is
     // drawn whole, and its waves never cut through a plane laid over it.
     glDepthMask(GL_FALSE);
-    for (const Water& w : water) DrawWater(w, view, seconds, anyRich);
+    for (const Water& w : water_) DrawWater(w, view, seconds, anyRich);
     glDepthMask(GL_TRUE);
 
     meshProgram_.Use();
-    glUniformMatrix4fv(meshProgram_.Uniform("uViewProj"), 1, GL_FALSE, &view.viewProj[0][0]);
-    glUniform3fv(meshProgram_.Uniform("uLightDir"), 1, &kLightDir[0]);
-    glUniform1f(meshProgram_.Uniform("uTime"), seconds);
+    glUniformMatrix4fv(meshUniforms_.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+    glUniform3fv(meshUniforms_.lightDir, 1, &kLightDir[0]);
+    glUniform1f(meshUniforms_.time, seconds);
     // Things bob only on the moving water.
-    glUniform1f(meshProgram_.Uniform("uWaveAmp"), anyRich ? kWaveAmp : 0.0f);
+    glUniform1f(meshUniforms_.waveAmp, anyRich ? kWaveAmp : 0.0f);
     instanceCount_ = 0;
     for (Mesh& mesh : meshes_) {
         if (mesh.batch.empty()) continue;
@@ -188,16 +195,16 @@ void SceneRenderer::DrawWater(const Water& water, const View& view, float second
     const engine::Color shallow{std::min(deep.r * 1.6f + 0.1f, 1.0f),
                                 std::min(deep.g * 1.4f + 0.1f, 1.0f),
                                 std::min(deep.b * 1.2f + 0.1f, 1.0f), 1.0f};
-    glUniformMatrix4fv(waterProgram_.Uniform("uViewProj"), 1, GL_FALSE, &view.viewProj[0][0]);
-    glUniform3fv(waterProgram_.Uniform("uOrigin"), 1, &origin[0]);
-    glUniform3fv(waterProgram_.Uniform("uLightDir"), 1, &kLightDir[0]);
-    glUniform3fv(waterProgram_.Uniform("uEye"), 1, &view.eye[0]);
-    glUniform3f(waterProgram_.Uniform("uDeep"), deep.r, deep.g, deep.b);
-    glUniform3f(waterProgram_.Uniform("uShallow"), shallow.r, shallow.g, shallow.b);
-    glUniform1f(waterProgram_.Uniform("uRich"), water.rich ? 1.0f : 0.0f);
-    glUniform1f(waterProgram_.Uniform("uWaterY"), water.height);
-    glUniform1f(waterProgram_.Uniform("uTime"), seconds);
-    glUniform1f(waterProgram_.Uniform("uWaveAmp"), water.rich && anyRich ? kWaveAmp : 0.0f);
+    glUniformMatrix4fv(waterUniforms_.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+    glUniform3fv(waterUniforms_.origin, 1, &origin[0]);
+    glUniform3fv(waterUniforms_.lightDir, 1, &kLightDir[0]);
+    glUniform3fv(waterUniforms_.eye, 1, &view.eye[0]);
+    glUniform3f(waterUniforms_.deep, deep.r, deep.g, deep.b);
+    glUniform3f(waterUniforms_.shallow, shallow.r, shallow.g, shallow.b);
+    glUniform1f(waterUniforms_.rich, water.rich ? 1.0f : 0.0f);
+    glUniform1f(waterUniforms_.waterY, water.height);
+    glUniform1f(waterUniforms_.time, seconds);
+    glUniform1f(waterUniforms_.waveAmp, water.rich && anyRich ? kWaveAmp : 0.0f);
     glBindVertexArray(waterVao_);
     glDrawArrays(GL_TRIANGLES, 0, waterCount_);
 }

@@ -61,11 +61,20 @@ class SceneRenderer {
         bool rich = false;
     };
 
-    void Gather(engine::World& world, std::vector<Water>& water);
+    // Fills the batches and the water list anew; both keep their storage between frames.
+    void Gather(engine::World& world);
     void DrawWater(const Water& water, const View& view, float seconds, bool anyRich);
 
     GlProgram meshProgram_, waterProgram_;
+    // Uniform locations, looked up once each time the programs are built.
+    struct MeshUniforms {
+        GLint viewProj, lightDir, time, waveAmp;
+    } meshUniforms_{};
+    struct WaterUniforms {
+        GLint viewProj, origin, lightDir, eye, deep, shallow, rich, waterY, time, waveAmp;
+    } waterUniforms_{};
     std::array<Mesh, kKinds> meshes_{};
+    std::vector<Water> water_;
     GLuint waterVao_ = 0, waterVbo_ = 0;
     GLsizei waterCount_ = 0;
     size_t instanceCount_ = 0;
