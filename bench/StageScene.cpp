@@ -114,11 +114,7 @@ StageScene::StageScene(int scale, uint32_t seed) {
     LevelManager::SetSize(static_cast<float>(side));
 
     auto& manager = world_.CreateObject("LevelManager").AddBehaviour<LevelManager>();
-    const scenes::Palette& palette = scenes::GamePalette();
-    manager.Skins = palette.tiles;
-    manager.SkinsUnit = palette.units;
-    manager.DefaultSkins = palette.defaultTile;
-    manager.DefaultSkinUnit = palette.defaultUnit;
+    scenes::UseGamePalette(manager);
 
     engine::SceneObject& canvas = world_.CreateObject("Canvas");
     canvas.AddBehaviour<engine::Canvas>();
