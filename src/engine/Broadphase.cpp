@@ -15,8 +15,52 @@ void AllPairsBroadphase::FindPairs(std::span<const Bounds> boxes,
             if (boxes[i].Overlaps(boxes[j])) pairs.emplace_back(i, j);
 }
 
-void GridBroadphase::FindPairs(std::span<const Bounds> boxes,
+// A pair shares several cells when both boxes span them; report it only from the cell that
+// holds the lower corner of their common area, the one that is in the first column of one of
+// the boxes and in the first row of one of them. The test has no branches: each candidate is
+// written to the scratch and kept by advancing the count, and the scratch is moved to `pairs`
+// whenever the next box's candidates might not fit. With a filter, the candidates it does not
+// want are passed over first: in a crowd of one layer that is nearly all of them.
+template <bool Filtered>
+void GridBroadphase::TestCells(std::span<const Bounds> boxes, const PairFilter& filter,
+                               size_t cells, uint32_t crowd,
                                std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+    const uint32_t* items = cellItems_.data();
+    const size_t chunk = std::max<size_t>(4096, crowd);
+    if (found_.size() < chunk) found_.resize(chunk);
+    std::pair<uint32_t, uint32_t>* out = found_.data();
+    size_t kept = 0;
+    for (size_t c = 0; c < cells; ++c) {
+        const uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
+        for (uint32_t a = begin; a + 1 < end; ++a) {
+            if (kept + (end - a) > chunk) {
+                pairs.insert(pairs.end(), out, out + kept);
+                kept = 0;
+            }
+            const uint32_t ea = items[a], i = ea >> 2;
+            const Bounds bi = boxes[i];
+            uint64_t ignored = 0;
+            if constexpr (Filtered) ignored = (*filter.ignores)[filter.layers[i]];
+            for (uint32_t b = a + 1; b < end; ++b) {
+                const uint32_t eb = items[b], j = eb >> 2;
+                if constexpr (Filtered) {
+                    if ((ignored >> filter.layers[j]) & 1u) continue;
+                }
+                const Bounds& bj = boxes[j];
+                const bool keep = (((ea | eb) & 3u) == 3u) & (bi.min.x < bj.max.x) &
+                                  (bj.min.x < bi.max.x) & (bi.min.y < bj.max.y) &
+                                  (bj.min.y < bi.max.y) & (bi.min.z < bj.max.z) &
+                                  (bj.min.z < bi.max.z);
+                out[kept] = {std::min(i, j), std::max(i, j)};
+                kept += keep;
+            }
+        }
+    }
+    pairs.insert(pairs.end(), out, out + kept);
+}
+
+void GridBroadphase::FindFilteredPairs(std::span<const Bounds> boxes, const PairFilter& filter,
+                                       std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
     // Keeps cell counts in 32 bits, with room for two flags below a box index.
     if (boxes.size() >= size_t{1} << 28) Fatal("GridBroadphase: too many boxes");
     const auto n = static_cast<uint32_t>(boxes.size());
@@ -128,41 +172,16 @@ void GridBroadphase::FindPairs(std::span<const Bounds> boxes,
         }
     }
 
-    // A pair shares several cells when both boxes span them; report it only from the cell
-    // that holds the lower corner of their common area, the one that is in the first column
-    // of one of the boxes and in the first row of one of them. The test has no branches: each
-    // candidate is written to the scratch and kept by advancing the count, and the scratch is
-    // moved to `pairs` whenever the next box's candidates might not fit.
-    const size_t chunk = std::max<size_t>(4096, crowd);
-    if (found_.size() < chunk) found_.resize(chunk);
-    std::pair<uint32_t, uint32_t>* out = found_.data();
-    size_t kept = 0;
-    for (size_t c = 0; c < cells; ++c) {
-        const uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
-        for (uint32_t a = begin; a + 1 < end; ++a) {
-            if (kept + (end - a) > chunk) {
-                pairs.insert(pairs.end(), out, out + kept);
-                kept = 0;
-            }
-            const uint32_t ea = items[a], i = ea >> 2;
-            const Bounds bi = boxes[i];
-            for (uint32_t b = a + 1; b < end; ++b) {
-                const uint32_t eb = items[b], j = eb >> 2;
-                const Bounds& bj = boxes[j];
-                const bool keep = (((ea | eb) & 3u) == 3u) & (bi.min.x < bj.max.x) &
-                                  (bj.min.x < bi.max.x) & (bi.min.y < bj.max.y) &
-                                  (bj.min.y < bi.max.y) & (bi.min.z < bj.max.z) &
-                                  (bj.min.z < bi.max.z);
-                out[kept] = {std::min(i, j), std::max(i, j)};
-                kept += keep;
-            }
-        }
+    if (filter.Active()) {
+        TestCells<true>(boxes, filter, cells, crowd, pairs);
+    } else {
+        TestCells<false>(boxes, filter, cells, crowd, pairs);
     }
-    pairs.insert(pairs.end(), out, out + kept);
 
     for (const uint32_t m : misfits_) {
         for (uint32_t k = 0; k < n; ++k) {
             if (k == m || (k < m && ranges_[size_t{k} * 4] < 0)) continue;  // that pair was tested
+            if (filter.Active() && filter.Ignores(m, k)) continue;
             if (boxes[m].Overlaps(boxes[k])) pairs.emplace_back(std::min(m, k), std::max(m, k));
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -10,6 +11,16 @@
 
 namespace engine {
 
+// The pairs a broadphase may leave out: each box has a layer (0 to 63), and a pair is not
+// wanted when the first box's layer ignores the second's. No layers: every pair is wanted.
+struct PairFilter {
+    std::span<const uint8_t> layers;                    // per box
+    const std::array<uint64_t, 64>* ignores = nullptr;  // per layer, a bit per layer ignored
+
+    bool Active() const { return !layers.empty(); }
+    bool Ignores(uint32_t i, uint32_t j) const { return ((*ignores)[layers[i]] >> layers[j]) & 1u; }
+};
+
 // Finds the strictly overlapping pairs among boxes. Box i of one call is the same collider
 // as box i of the next while the count stays the same, so stateful broadphases can keep proxies.
 class Broadphase {
@@ -18,15 +29,31 @@ class Broadphase {
     // Appends each overlapping pair once as (i, j) with i < j; order is unspecified.
     virtual void FindPairs(std::span<const Bounds> boxes,
                            std::vector<std::pair<uint32_t, uint32_t>>& pairs) = 0;
+    // The same, where the pairs `filter` does not want may be left out (the caller drops any
+    // that are reported all the same). By default nothing is left out.
+    virtual void FindFilteredPairs(std::span<const Bounds> boxes, const PairFilter& filter,
+                                   std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+        (void)filter;
+        FindPairs(boxes, pairs);
+    }
 };
 
 // A uniform grid over the x-z plane, rebuilt on every call: linear in the number of boxes.
+// Pairs the filter does not want are skipped before their boxes are compared.
 class GridBroadphase final : public Broadphase {
   public:
     void FindPairs(std::span<const Bounds> boxes,
-                   std::vector<std::pair<uint32_t, uint32_t>>& pairs) override;
+                   std::vector<std::pair<uint32_t, uint32_t>>& pairs) override {
+        FindFilteredPairs(boxes, PairFilter{}, pairs);
+    }
+    void FindFilteredPairs(std::span<const Bounds> boxes, const PairFilter& filter,
+                           std::vector<std::pair<uint32_t, uint32_t>>& pairs) override;
 
   private:
+    template <bool Filtered>
+    void TestCells(std::span<const Bounds> boxes, const PairFilter& filter, size_t cells,
+                   uint32_t crowd, std::vector<std::pair<uint32_t, uint32_t>>& pairs);
+
     std::vector<uint32_t> cellStart_;
     std::vector<uint32_t> cellItems_;
     std::vector<int32_t> ranges_;  // per box: x0, z0, x1, z1 cells

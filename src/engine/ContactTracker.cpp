@@ -3,12 +3,20 @@
 #include <algorithm>
 
 #include "engine/Collider.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/StepProfile.h"
 
 namespace engine {
 
-ContactTracker::ContactTracker() : broadphase_(std::make_unique<GridBroadphase>()) {}
+namespace {
+// Every layer of an object without listeners (the odd ones): two such objects hear nothing.
+constexpr uint64_t kDeafLayers = 0xAAAAAAAAAAAAAAAAull;
+}  // namespace
+
+ContactTracker::ContactTracker() : broadphase_(std::make_unique<GridBroadphase>()) {
+    for (size_t layer = 1; layer < ignores_.size(); layer += 2) ignores_[layer] = kDeafLayers;
+}
 ContactTracker::~ContactTracker() = default;
 
 void ContactTracker::SetBroadphase(std::unique_ptr<Broadphase> broadphase) {
@@ -29,13 +37,52 @@ void ContactTracker::Clear() {
     boxInfo_.clear();
     contacts_.clear();
     previous_.clear();
+    late_.clear();
+}
+
+uint8_t ContactTracker::RuleIndex(Tag tag) {
+    if (tag.Index() >= ruleIndex_.size()) ruleIndex_.resize(tag.Index() + 1, 0);
+    uint8_t& index = ruleIndex_[tag.Index()];
+    if (index == 0) {
+        if (rules_ == 31) return 0;
+        index = ++rules_;
+    }
+    return index;
+}
+
+void ContactTracker::Ignore(Tag a, Tag b) {
+    const uint8_t ra = RuleIndex(a), rb = RuleIndex(b);
+    if (ra == 0 || rb == 0) {
+        Log::Error("contacts: too many tags in ignore rules; " + a.Name() + " and " + b.Name() +
+                   " still meet");
+        return;
+    }
+    // With or without listeners on either side.
+    for (int da = 0; da < 2; ++da) {
+        for (int db = 0; db < 2; ++db) {
+            const int la = ra * 2 + da, lb = rb * 2 + db;
+            ignores_[la] |= uint64_t{1} << lb;
+            ignores_[lb] |= uint64_t{1} << la;
+        }
+    }
+}
+
+uint8_t ContactTracker::LayerOf(const SceneObject& object) const {
+    const uint32_t tag = object.GetTag().Index();
+    const uint8_t rule = tag < ruleIndex_.size() ? ruleIndex_[tag] : 0;
+    return static_cast<uint8_t>(rule * 2 + (object.ContactHooks().empty() ? 1 : 0));
+}
+
+bool ContactTracker::Heard(const SceneObject& a, const SceneObject& b) const {
+    return !filtering_ || !((ignores_[LayerOf(a)] >> LayerOf(b)) & 1u);
 }
 
 void ContactTracker::Step(StepProfile* profile) {
+    ++steps_;
     Gather();
     if (profile) profile->Lap(StepProfile::Bodies);
     pairs_.clear();
-    broadphase_->FindPairs(boxes_, pairs_);
+    broadphase_->FindFilteredPairs(boxes_, Filter(), pairs_);
     if (profile) profile->Lap(StepProfile::Broadphase);
     Order();
     Deliver();
@@ -48,6 +95,7 @@ void ContactTracker::Step(StepProfile* profile) {
 void ContactTracker::Gather() {
     boxes_.clear();
     boxInfo_.clear();
+    layers_.clear();
     // Colliders and their objects live apart in memory: ask for them some steps ahead, so that
     // a big scene's walk is not one cache miss after another.
     const size_t count = colliders_.size();
@@ -61,8 +109,11 @@ void ContactTracker::Gather() {
         Collider* c = colliders_[k];
         const SceneObject& o = c->GetObject();
         if (!c->enabled || o.Destroyed() || !c->created_ || !o.ActiveInHierarchy()) continue;
+        c->box_ = static_cast<uint32_t>(boxes_.size());
+        c->boxStep_ = steps_;
         boxes_.push_back(c->GetBounds());
         boxInfo_.push_back({c, &o, c->sequence_, c->GetHandle()});
+        if (filtering_) layers_.push_back(LayerOf(o));
     }
 }
 
@@ -79,6 +130,9 @@ void ContactTracker::Order() {
 
     previous_.swap(contacts_);
     contacts_.clear();
+    // A broadphase may report pairs the filter does not want: they are left out here, so that
+    // a changed tag brings back exactly those.
+    const PairFilter filter = Filter();
     uint32_t begin = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t end = bucketStart_[i];
@@ -89,12 +143,37 @@ void ContactTracker::Order() {
         const SceneObject* object = boxInfo_[i].object;
         const uint64_t sequence = boxInfo_[i].sequence;
         for (uint32_t p = begin; p < end; ++p) {
-            const BoxInfo& other = boxInfo_[bucketed_[p]];
+            const uint32_t j = bucketed_[p];
+            const BoxInfo& other = boxInfo_[j];
             if (other.object == object) continue;
-            contacts_.push_back(
-                {sequence, other.sequence, static_cast<uint32_t>(i), bucketed_[p], 0, 0});
+            if (filter.Active() && filter.Ignores(static_cast<uint32_t>(i), j)) continue;
+            contacts_.push_back({sequence, other.sequence, static_cast<uint32_t>(i), j, 0, 0});
         }
         begin = end;
+    }
+}
+
+void ContactTracker::OnTagChanged(const SceneObject& object) {
+    if (!delivering_ || !filtering_) return;
+    const PairFilter filter = Filter();
+    const auto count = static_cast<uint32_t>(boxes_.size());
+    for (const auto& behaviour : object.Behaviours()) {
+        const auto* collider = dynamic_cast<const Collider*>(behaviour.get());
+        if (!collider || collider->boxStep_ != steps_) continue;
+        const uint32_t i = collider->box_;
+        // The pairs of this box that were left out when the pairs were found and whose turn is
+        // still to come: their tags are looked at again then.
+        for (uint32_t j = 0; j < count; ++j) {
+            if (boxInfo_[j].object == &object || !filter.Ignores(i, j)) continue;
+            if (!boxes_[i].Overlaps(boxes_[j])) continue;
+            const uint32_t a = std::min(i, j), b = std::max(i, j);
+            if (a < turnA_ || (a == turnA_ && b <= turnB_)) continue;
+            const Contact c{boxInfo_[a].sequence, boxInfo_[b].sequence, a, b, 0, 0};
+            const auto at = std::lower_bound(late_.begin() + static_cast<ptrdiff_t>(lateNext_),
+                                             late_.end(), c, Before);
+            if (at != late_.end() && at->a == a && at->b == b) continue;
+            late_.insert(at, c);
+        }
     }
 }
 
@@ -119,31 +198,70 @@ void ContactTracker::DeliverTo(Collider& self, Handle selfHandle, Collider& othe
 }
 
 void ContactTracker::Deliver() {
-    // Both lists are in sequence order: one walk tells new pairs from lasting ones.
+    late_.clear();
+    lateNext_ = 0;
+    delivering_ = true;
+    // Both lists are in sequence order: one walk tells new pairs from lasting ones. Pairs that
+    // a changed tag brings back are merged into the walk in their turn.
     size_t last = 0;
-    for (size_t k = 0; k < contacts_.size(); ++k) {
+    size_t k = 0;
+    for (;;) {
+        const bool fromLate = lateNext_ < late_.size() &&
+                              (k == contacts_.size() || Before(late_[lateNext_], contacts_[k]));
+        if (!fromLate && k == contacts_.size()) break;
         // The objects some pairs ahead: in a big scene each would be a cache miss.
         if (k + 8 < contacts_.size()) {
             const Contact& ahead = contacts_[k + 8];
             __builtin_prefetch(boxInfo_[ahead.a].object);
             __builtin_prefetch(boxInfo_[ahead.b].object);
         }
-        Contact& c = contacts_[k];
-        while (last < previous_.size() &&
-               (previous_[last].seqA < c.seqA ||
-                (previous_[last].seqA == c.seqA && previous_[last].seqB < c.seqB)))
-            ++last;
-        const bool newPair = last == previous_.size() || previous_[last].seqA != c.seqA ||
-                             previous_[last].seqB != c.seqB;
-        if (!newPair) {
-            c.heardA = previous_[last].heardA;
-            c.heardB = previous_[last].heardB;
+        // Hooks may add to `late_`: the pair is copied and written back by place.
+        const size_t at = fromLate ? lateNext_++ : k++;
+        Contact c = fromLate ? late_[at] : contacts_[at];
+        bool newPair = true;
+        if (fromLate) {
+            const auto seen = std::lower_bound(
+                previous_.begin(), previous_.end(), c, [](const Contact& x, const Contact& y) {
+                    return x.seqA < y.seqA || (x.seqA == y.seqA && x.seqB < y.seqB);
+                });
+            if (seen != previous_.end() && seen->seqA == c.seqA && seen->seqB == c.seqB) {
+                newPair = false;
+                c.heardA = seen->heardA;
+                c.heardB = seen->heardB;
+            }
+        } else {
+            while (last < previous_.size() &&
+                   (previous_[last].seqA < c.seqA ||
+                    (previous_[last].seqA == c.seqA && previous_[last].seqB < c.seqB)))
+                ++last;
+            if (last < previous_.size() && previous_[last].seqA == c.seqA &&
+                previous_[last].seqB == c.seqB) {
+                newPair = false;
+                c.heardA = previous_[last].heardA;
+                c.heardB = previous_[last].heardB;
+            }
         }
+        turnA_ = c.a;
+        turnB_ = c.b;
         const BoxInfo& a = boxInfo_[c.a];
         const BoxInfo& b = boxInfo_[c.b];
-        if (!a.handle.Alive() || !b.handle.Alive()) continue;
-        DeliverTo(*a.collider, a.handle, *b.collider, b.handle, c.heardA, newPair);
-        DeliverTo(*b.collider, b.handle, *a.collider, a.handle, c.heardB, newPair);
+        if (a.handle.Alive() && b.handle.Alive()) {
+            if (Heard(*a.object, *b.object)) {
+                DeliverTo(*a.collider, a.handle, *b.collider, b.handle, c.heardA, newPair);
+                DeliverTo(*b.collider, b.handle, *a.collider, a.handle, c.heardB, newPair);
+            } else {
+                // Ignored now: once it is not, the pair is heard as new.
+                c.heardA = c.heardB = 0;
+            }
+        }
+        (fromLate ? late_[at] : contacts_[at]) = c;
+    }
+    delivering_ = false;
+    if (!late_.empty()) {
+        const auto middle = static_cast<ptrdiff_t>(contacts_.size());
+        contacts_.insert(contacts_.end(), late_.begin(), late_.end());
+        std::inplace_merge(contacts_.begin(), contacts_.begin() + middle, contacts_.end(), Before);
+        late_.clear();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "engine/Broadphase.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Tag.h"
 
 namespace engine {
 
@@ -19,6 +21,13 @@ class StepProfile;
 // The contact half of the fixed step: gathers the boxes of the colliders that take part, finds
 // the strictly overlapping pairs of different objects, tells each pair's first step from the
 // later ones and delivers them, in collider creation order, to the behaviours that listen.
+//
+// A pair is delivered only when somebody can hear it: one of its objects has a contact
+// listener, and the two objects' tags, as they are at the pair's turn, are not a pair the game
+// said to ignore. A pair that stops being ignored while its boxes overlap is heard as entering.
+// Pairs that nobody can hear are left out when the pairs are found; a tag changed by a contact
+// hook brings its object's pairs back into the same step's delivery, so that the pairs heard are
+// those that walking every pair in turn would give.
 class ContactTracker {
   public:
     ContactTracker();
@@ -33,6 +42,15 @@ class ContactTracker {
     void ReleaseDestroyed();
     void Clear();
 
+    // Contacts between an object tagged `a` and one tagged `b` are not delivered (a listener
+    // that does nothing with them says so). Up to 31 tags take part in such rules.
+    void Ignore(Tag a, Tag b);
+    // Off: every overlapping pair is found and delivered, whatever the rules and listeners, so
+    // that a game can check that its rules change nothing.
+    void SetFiltering(bool on) { filtering_ = on; }
+    // An object's tag has changed (called by SceneObject).
+    void OnTagChanged(const SceneObject& object);
+
     // One fixed step's contacts; books its phases into `profile` when there is one.
     void Step(StepProfile* profile);
 
@@ -45,15 +63,26 @@ class ContactTracker {
         // listener that starts (or is enabled) later in the overlap hears it then.
         uint64_t heardA = 0, heardB = 0;
     };
+    static bool Before(const Contact& x, const Contact& y) {
+        return x.a < y.a || (x.a == y.a && x.b < y.b);
+    }
     void Gather();
     void Order();
     void Deliver();
+    // Whether the pair's objects, with the tags they have now, can hear it.
+    bool Heard(const SceneObject& a, const SceneObject& b) const;
+    // The layer the pair filter knows an object by: its tag's place in the rules, and whether
+    // it has no contact listener.
+    uint8_t LayerOf(const SceneObject& object) const;
+    uint8_t RuleIndex(Tag tag);
+    PairFilter Filter() const { return filtering_ ? PairFilter{layers_, &ignores_} : PairFilter{}; }
     static void DeliverTo(Collider& self, Handle selfHandle, Collider& other, Handle otherHandle,
                           uint64_t& heard, bool newPair);
 
     std::unique_ptr<Broadphase> broadphase_;
     std::vector<Collider*> colliders_;  // creation order
     uint64_t sequence_ = 0;
+    uint64_t steps_ = 0;
 
     // Per box, in creation order too: its collider, what identifies it and its object, read
     // once while gathering and kept side by side, so that ordering and delivering the pairs
@@ -66,12 +95,27 @@ class ContactTracker {
     };
     std::vector<Bounds> boxes_;
     std::vector<BoxInfo> boxInfo_;
+    std::vector<uint8_t> layers_;  // per box, as gathered
     std::vector<std::pair<uint32_t, uint32_t>> pairs_;
     // The pairs bucketed by their first box: with boxes in creation order, reading the buckets
     // in turn gives the dispatch order without sorting the whole list.
     std::vector<uint32_t> bucketStart_;
     std::vector<uint32_t> bucketed_;
     std::vector<Contact> contacts_, previous_;
+
+    // The rules: per tag index, its place among the tags in rules (0: in none); per layer
+    // (place * 2, plus 1 without listeners), the layers it ignores.
+    std::vector<uint8_t> ruleIndex_;
+    uint8_t rules_ = 0;
+    std::array<uint64_t, 64> ignores_{};
+    bool filtering_ = true;
+
+    // While delivering: the pair whose hooks run, and the pairs left out when the pairs were
+    // found that a changed tag has made wanted, in order, from `lateNext_` on still to come.
+    bool delivering_ = false;
+    uint32_t turnA_ = 0, turnB_ = 0;
+    std::vector<Contact> late_;
+    size_t lateNext_ = 0;
 };
 
 }  // namespace engine

@@ -14,6 +14,12 @@ SceneObject::~SceneObject() {
     Handle::Retire(handle_);
 }
 
+void SceneObject::SetTag(engine::Tag tag) {
+    if (tag == tag_) return;
+    tag_ = tag;
+    world_->OnTagChanged(*this);
+}
+
 void SceneObject::RefreshActive() {
     const Transform* parent = transform_.Parent();
     const bool now =

@@ -26,11 +26,11 @@ class SceneObject : public Handleable {
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_.Name(); }
-    void SetTag(const std::string& tag) { tag_ = engine::Tag::Of(tag); }
+    void SetTag(const std::string& tag) { SetTag(engine::Tag::Of(tag)); }
     bool CompareTag(const std::string& tag) const { return tag_.Name() == tag; }
     // Without string work, for code that tests tags on every step.
     engine::Tag GetTag() const { return tag_; }
-    void SetTag(engine::Tag tag) { tag_ = tag; }
+    void SetTag(engine::Tag tag);
     bool CompareTag(engine::Tag tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }

@@ -7,9 +7,12 @@ namespace engine {
 
 Tag Tag::Of(const std::string& name) {
     // Never freed: a tag may be read by class-level state at any time.
-    static auto* names = new std::unordered_map<std::string, std::unique_ptr<std::string>>();
-    auto it = names->find(name);
-    if (it == names->end()) it = names->emplace(name, std::make_unique<std::string>(name)).first;
+    static auto* entries = new std::unordered_map<std::string, std::unique_ptr<Entry>>();
+    auto it = entries->find(name);
+    if (it == entries->end()) {
+        const auto index = static_cast<uint32_t>(entries->size());
+        it = entries->emplace(name, std::make_unique<Entry>(Entry{name, index})).first;
+    }
     return Tag{it->second.get()};
 }
 

@@ -127,6 +127,12 @@ class World {
 
     // --- contacts
     void SetBroadphase(std::unique_ptr<Broadphase> b) { contacts_.SetBroadphase(std::move(b)); }
+    // Contacts between objects tagged `a` and `b` are not delivered while they are so tagged;
+    // a pair that stops being ignored mid-overlap is heard as entering. For listeners that do
+    // nothing with such contacts: the step then does not find them either.
+    void IgnoreContacts(Tag a, Tag b) { contacts_.Ignore(a, b); }
+    // Off: every overlapping pair is found and delivered (to check that rules change nothing).
+    void SetContactFiltering(bool on) { contacts_.SetFiltering(on); }
 
     // --- measuring
     // Books each frame's time by phase into `profile` (none: no clock is read).
@@ -137,6 +143,7 @@ class World {
     // Called by SceneObject.
     void OnBehaviourAdded(Behaviour& b);
     void NotifyActiveChanged(SceneObject& object, bool nowActive);
+    void OnTagChanged(const SceneObject& object) { contacts_.OnTagChanged(object); }
     // Called by Body when it is given a velocity.
     void OnBodyMoving(Body& body);
 

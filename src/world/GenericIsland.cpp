@@ -140,6 +140,15 @@ void GenericIsland::EndClaim() {
     claimingGroup_.Reset();
 }
 
+void GenericIsland::OnCreate() {
+    // Two tiles of the same side pass each other by: every branch of HandleContact needs the
+    // tags to differ.
+    for (const char* side : {"NeutralIsland", "FriendIsland", "EnemyIsland"}) {
+        const engine::Tag tag = engine::Tag::Of(side);
+        GetWorld().IgnoreContacts(tag, tag);
+    }
+}
+
 void GenericIsland::HandleContact(engine::Collider& other) {
     if (isMoving_ || isConnectig_) return;
     // Every touching pair of tiles comes here on every step: tags are compared as ids.

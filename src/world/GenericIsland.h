@@ -91,6 +91,8 @@ class GenericIsland : public engine::Behaviour,
 
     void OnIslandTake(engine::Collider& other);
 
+    // Tells the world which contacts tiles do nothing with, so that it need not find them.
+    void OnCreate() override;
     void OnFirstFrame() override;
     void OnDeactivate() override;
     void OnContactEnter(engine::Collider& other) override { HandleContact(other); }

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Broadphase.h"
+#include "support/TestWorld.h"
+
+// Tags whose contacts the game ignores, and objects that nobody listens to: such pairs are not
+// delivered, and a tag changed by a contact hook brings a pair back into the same step.
+
+using engine::SceneObject;
+using engine::Tag;
+using engine::Vec3;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string>* heard = nullptr;
+
+class Listener : public engine::Behaviour {
+  public:
+    void OnContactEnter(engine::Collider& other) override {
+        heard->push_back(GetObject().Name() + " enter " + other.GetObject().Name());
+    }
+    void OnContactStay(engine::Collider& other) override {
+        heard->push_back(GetObject().Name() + " stay " + other.GetObject().Name());
+    }
+};
+
+// Gives what it touches its own tag, as a tile takes a free one.
+class Tagger : public engine::Behaviour {
+  public:
+    void OnContactEnter(engine::Collider& other) override {
+        if (other.GetObject().Name() == target) other.GetObject().SetTag(GetObject().GetTag());
+    }
+    std::string target;
+};
+
+struct ContactRules : ::testing::Test {
+    std::vector<std::string> lines;
+    TestWorld t;
+    const Tag side = Tag::Of("Side");
+    const Tag taker = Tag::Of("Taker");
+    ContactRules() {
+        heard = &lines;
+        t.world.IgnoreContacts(side, side);
+    }
+    ~ContactRules() override { heard = nullptr; }
+
+    SceneObject& Box(const std::string& name, Tag tag, Vec3 position, bool listens = true) {
+        SceneObject& o = t.Create(name, position);
+        o.SetTag(tag);
+        o.AddBehaviour<engine::Collider>().size = Vec3{2, 1, 2};
+        if (listens) o.AddBehaviour<Listener>();
+        return o;
+    }
+};
+
+TEST_F(ContactRules, IgnoredTagsMeetUnheardWhileOthersStillMeetInOrder) {
+    Box("a", side, Vec3{0, 0, 0});
+    Box("b", side, Vec3{1, 0, 0});
+    Box("c", taker, Vec3{0, 0, 1});
+    t.RunFixedSteps(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter c", "c enter a", "b enter c", "c enter b",
+                                               "a stay c", "c stay a", "b stay c", "c stay b"}));
+}
+
+TEST_F(ContactRules, APairThatStopsBeingIgnoredIsHeardAsEnteringThenStaying) {
+    Box("a", side, Vec3{0, 0, 0});
+    SceneObject& b = Box("b", side, Vec3{1, 0, 0});
+    t.RunFixedSteps(2);
+    EXPECT_TRUE(lines.empty());
+    b.SetTag(taker);
+    t.RunFixedSteps(2);
+    b.SetTag(side);
+    t.RunFixedSteps(1);
+    b.SetTag(taker);
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "b enter a", "a stay b", "b stay a",
+                                               "a enter b", "b enter a"}));
+}
+
+// The first pair's hook gives b the taker's tag: the pair of b and c, ignored when the step's
+// pairs were found, comes in its turn in the same step, as it would if every pair were walked.
+TEST_F(ContactRules, ATagChangedByAHookBringsALaterPairIntoTheSameStep) {
+    SceneObject& a = Box("a", taker, Vec3{0, 0, 0});
+    a.AddBehaviour<Tagger>().target = "b";
+    Box("b", side, Vec3{1, 0, 0});
+    Box("c", side, Vec3{1.5f, 0, 1});
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "b enter a", "a enter c", "c enter a",
+                                               "b enter c", "c enter b"}));
+    lines.clear();
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a stay b", "b stay a", "a stay c", "c stay a",
+                                               "b stay c", "c stay b"}));
+}
+
+// A pair whose turn has passed when the tag changes is not delivered twice or late.
+TEST_F(ContactRules, ATagChangedAfterAPairsTurnWaitsForTheNextStep) {
+    Box("b", side, Vec3{1, 0, 0});
+    Box("c", side, Vec3{1.5f, 0, 1});
+    SceneObject& a = Box("a", taker, Vec3{0, 0, 0});
+    a.AddBehaviour<Tagger>().target = "b";
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"b enter a", "a enter b", "c enter a", "a enter c"}));
+    lines.clear();
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"b enter c", "c enter b", "b stay a", "a stay b",
+                                               "c stay a", "a stay c"}));
+}
+
+TEST_F(ContactRules, WithFilteringOffEveryPairIsDelivered) {
+    t.world.SetContactFiltering(false);
+    Box("a", side, Vec3{0, 0, 0});
+    Box("b", side, Vec3{1, 0, 0});
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "b enter a"}));
+}
+
+// Objects without listeners: a pair of two is never delivered, a pair with one listener is,
+// and a listener added later in the overlap hears it enter.
+TEST_F(ContactRules, OnlyPairsWithAListenerAreHeard) {
+    Box("a", taker, Vec3{0, 0, 0}, false);
+    SceneObject& b = Box("b", taker, Vec3{1, 0, 0}, false);
+    Box("c", taker, Vec3{0, 0, 1});
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"c enter a", "c enter b"}));
+    lines.clear();
+    b.AddBehaviour<Listener>();
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"b enter a", "c stay a", "b enter c", "c stay b"}));
+}
+
+// The grid leaves out only pairs the filter does not want, whatever the layers.
+TEST(GridBroadphaseFilter, FindsThePairsAllPairsFindsThatTheFilterWants) {
+    engine::RandomSource random{11};
+    for (int round = 0; round < 12; ++round) {
+        std::vector<engine::Bounds> boxes;
+        std::vector<uint8_t> layers;
+        std::array<uint64_t, 64> ignores{};
+        for (int l = 0; l < 4; ++l)
+            for (int m = 0; m < 4; ++m)
+                if (m >= l && random.Range(0.0f, 1.0f) < 0.4f) {
+                    ignores[l] |= uint64_t{1} << m;  // the rules go both ways
+                    ignores[m] |= uint64_t{1} << l;
+                }
+        for (int i = 0; i < 200 + round * 40; ++i) {
+            const Vec3 c{std::round(random.Range(-30.0f, 30.0f)), 0,
+                         std::round(random.Range(-30.0f, 30.0f))};
+            const Vec3 half{random.Range(0.5f, 2.0f), 0.5f, random.Range(0.5f, 2.0f)};
+            boxes.push_back({c - half, c + half});
+            layers.push_back(static_cast<uint8_t>(random.Range(0, 3)));
+        }
+        const engine::PairFilter filter{layers, &ignores};
+        std::vector<std::pair<uint32_t, uint32_t>> want, got;
+        engine::AllPairsBroadphase{}.FindPairs(boxes, want);
+        std::erase_if(want, [&](const auto& p) { return filter.Ignores(p.first, p.second); });
+        engine::GridBroadphase{}.FindFilteredPairs(boxes, filter, got);
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got, want) << "round " << round;
+    }
+}
+
+}  // namespace
