@@ -1,6 +1,7 @@
 #include "engine/Broadphase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/Handle.h"
@@ -32,6 +33,17 @@ void GridBroadphase::TestCells(std::span<const Bounds> boxes, const PairFilter& 
     size_t kept = 0;
     for (size_t c = 0; c < cells; ++c) {
         const uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
+        if constexpr (Filtered) {
+            // A cell whose boxes are all of layers that ignore one another is passed over:
+            // the inside of a group of one side.
+            uint64_t present = 0;
+            for (uint32_t a = begin; a < end; ++a)
+                present |= uint64_t{1} << filter.layers[items[a] >> 2];
+            bool wanted = false;
+            for (uint64_t rest = present; rest != 0 && !wanted; rest &= rest - 1)
+                wanted = (present & ~(*filter.ignores)[std::countr_zero(rest)]) != 0;
+            if (!wanted) continue;
+        }
         for (uint32_t a = begin; a + 1 < end; ++a) {
             if (kept + (end - a) > chunk) {
                 pairs.insert(pairs.end(), out, out + kept);
