@@ -16,185 +16,188 @@ void AllPairsBroadphase::FindPairs(std::span<const Bounds> boxes,
             if (boxes[i].Overlaps(boxes[j])) pairs.emplace_back(i, j);
 }
 
-// A pair shares several cells when both boxes span them; report it only from the cell that
-// holds the lower corner of their common area, the one that is in the first column of one of
-// the boxes and in the first row of one of them. The test has no branches: each candidate is
-// written to the scratch and kept by advancing the count, and the scratch is moved to `pairs`
-// whenever the next box's candidates might not fit. With a filter, the candidates it does not
-// want are passed over first: in a crowd of one layer that is nearly all of them.
-template <bool Filtered>
-void GridBroadphase::TestCells(std::span<const Bounds> boxes, const PairFilter& filter,
-                               size_t cells, uint32_t crowd,
-                               std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
-    const uint32_t* items = cellItems_.data();
-    const size_t chunk = std::max<size_t>(4096, crowd);
-    if (found_.size() < chunk) found_.resize(chunk);
-    std::pair<uint32_t, uint32_t>* out = found_.data();
-    size_t kept = 0;
-    for (size_t c = 0; c < cells; ++c) {
-        const uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
-        if constexpr (Filtered) {
-            // A cell whose boxes are all of layers that ignore one another is passed over:
-            // the inside of a group of one side.
-            uint64_t present = 0;
-            for (uint32_t a = begin; a < end; ++a)
-                present |= uint64_t{1} << filter.layers[items[a] >> 2];
-            bool wanted = false;
-            for (uint64_t rest = present; rest != 0 && !wanted; rest &= rest - 1)
-                wanted = (present & ~(*filter.ignores)[std::countr_zero(rest)]) != 0;
-            if (!wanted) continue;
-        }
-        for (uint32_t a = begin; a + 1 < end; ++a) {
-            if (kept + (end - a) > chunk) {
-                pairs.insert(pairs.end(), out, out + kept);
-                kept = 0;
-            }
-            const uint32_t ea = items[a], i = ea >> 2;
-            const Bounds bi = boxes[i];
-            uint64_t ignored = 0;
-            if constexpr (Filtered) ignored = (*filter.ignores)[filter.layers[i]];
-            for (uint32_t b = a + 1; b < end; ++b) {
-                const uint32_t eb = items[b], j = eb >> 2;
-                if constexpr (Filtered) {
-                    if ((ignored >> filter.layers[j]) & 1u) continue;
-                }
-                const Bounds& bj = boxes[j];
-                const bool keep = (((ea | eb) & 3u) == 3u) & (bi.min.x < bj.max.x) &
-                                  (bj.min.x < bi.max.x) & (bi.min.y < bj.max.y) &
-                                  (bj.min.y < bi.max.y) & (bi.min.z < bj.max.z) &
-                                  (bj.min.z < bi.max.z);
-                out[kept] = {std::min(i, j), std::max(i, j)};
-                kept += keep;
-            }
-        }
-    }
-    pairs.insert(pairs.end(), out, out + kept);
+namespace {
+
+constexpr uint32_t kNotFiled = ~0u;
+constexpr uint32_t kMisfit = ~1u;
+
+// Boxes with a NaN, infinite or absurdly far x-z coordinate, or inside out, would break the
+// grid's arithmetic; they are rare (a game bug) and are tested against every box.
+bool Fits(const Bounds& b) {
+    constexpr float kFar = 1e18f;
+    return std::abs(b.min.x) <= kFar && std::abs(b.min.z) <= kFar && std::abs(b.max.x) <= kFar &&
+           std::abs(b.max.z) <= kFar && b.min.x <= b.max.x && b.min.z <= b.max.z;
 }
+
+float Extent(const Bounds& b) {
+    return std::max(b.max.x - b.min.x, b.max.z - b.min.z);
+}
+
+}  // namespace
 
 void GridBroadphase::FindFilteredPairs(std::span<const Bounds> boxes, const PairFilter& filter,
                                        std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
-    // Keeps cell counts in 32 bits, with room for two flags below a box index.
-    if (boxes.size() >= size_t{1} << 28) Fatal("GridBroadphase: too many boxes");
+    if (boxes.size() >= size_t{1} << 31) Fatal("GridBroadphase: too many boxes");
     const auto n = static_cast<uint32_t>(boxes.size());
     if (n < 2) return;
-
-    // Boxes with a NaN, infinite or absurdly far x-z coordinate, or inside out, would break
-    // the grid's arithmetic; they are rare (a game bug) and are tested against every box.
-    constexpr float kFar = 1e18f;
-    auto fits = [](const Bounds& b) {
-        return std::abs(b.min.x) <= kFar && std::abs(b.min.z) <= kFar &&
-               std::abs(b.max.x) <= kFar && std::abs(b.max.z) <= kFar && b.min.x <= b.max.x &&
-               b.min.z <= b.max.z;
-    };
     misfits_.clear();
+    wide_.clear();
+    cellOf_.resize(n);
 
-    // Cell size: twice the mean box extent, so that a typical box covers one to four cells.
-    float lo[2] = {kFar, kFar};
-    float hi[2] = {-kFar, -kFar};
-    double extent = 0.0;
+    // The sound boxes' mean extent, and where their lower corners lie.
+    double extentSum = 0.0;
+    uint32_t sound = 0;
+    float lo[2] = {0.0f, 0.0f}, hi[2] = {0.0f, 0.0f};
     for (uint32_t i = 0; i < n; ++i) {
         const Bounds& b = boxes[i];
-        if (!fits(b)) {
+        if (!Fits(b)) {
+            cellOf_[i] = kMisfit;
             misfits_.push_back(i);
             continue;
         }
+        cellOf_[i] = kNotFiled;
+        if (sound++ == 0) {
+            lo[0] = hi[0] = b.min.x;
+            lo[1] = hi[1] = b.min.z;
+        }
+        extentSum += Extent(b);
         lo[0] = std::min(lo[0], b.min.x);
         lo[1] = std::min(lo[1], b.min.z);
-        hi[0] = std::max(hi[0], b.max.x);
-        hi[1] = std::max(hi[1], b.max.z);
-        extent += std::max(b.max.x - b.min.x, b.max.z - b.min.z);
+        hi[0] = std::max(hi[0], b.min.x);
+        hi[1] = std::max(hi[1], b.min.z);
     }
-    const auto gridded = n - static_cast<uint32_t>(misfits_.size());
-    float cell = std::max(static_cast<float>(2.0 * extent / std::max(gridded, 1u)), 1e-3f);
-    // Keep the grid at most about 4 cells per box: a few far-away boxes must not blow it up.
-    auto columns = [&](int axis) {
-        return std::max(std::floor((double{hi[axis]} - lo[axis]) / cell), 0.0) + 1.0;
-    };
-    while (columns(0) * columns(1) > 4.0 * gridded + 16.0) cell *= 2.0f;
-    const auto nx = static_cast<int32_t>(columns(0));
-    const auto nz = static_cast<int32_t>(columns(1));
-    const float inv = 1.0f / cell;
-    // Truncation is floor here, as v >= lo.
-    auto cellOf = [&](float v, int axis, int32_t count) {
-        return std::min(static_cast<int32_t>((v - lo[axis]) * inv), count - 1);
-    };
 
-    // Counting sort of (cell, box) entries: no per-step allocation once the buffers have grown.
-    // An entry is the box index shifted left by two, with bit 0 set when the cell is in the
-    // box's first column and bit 1 when it is in its first row. Most boxes cover at most 2 x 2
-    // cells; those are counted and filled without branches, which would mispredict on every box.
-    const size_t cells = static_cast<size_t>(nx) * nz;
-    ranges_.resize(size_t{n} * 4);
-    cellStart_.assign(cells + 1, 0);
-    uint32_t* count = cellStart_.data() + 1;
+    // Cells as wide as the widest box up to twice the mean extent, with a little to spare for
+    // rounding: two filed boxes that overlap then lie in the same or in neighbouring cells,
+    // whatever the rounding of their extents and of the cell arithmetic (done in double).
+    const double limit = 2.0 * extentSum / std::max(sound, 1u);
+    double widest = 0.0;
     for (uint32_t i = 0; i < n; ++i) {
-        int32_t* r = &ranges_[size_t{i} * 4];
-        if (!fits(boxes[i])) {
-            r[0] = -1;
+        if (cellOf_[i] == kMisfit) continue;
+        const double e = Extent(boxes[i]);
+        if (e <= limit) widest = std::max(widest, e);
+    }
+    double cell = std::max(widest * (1.0 + 1e-5), 1e-3);
+    // At most about 4 cells per box: a few far-away boxes must not blow the grid up.
+    auto columns = [&](int axis) { return std::floor((double{hi[axis]} - lo[axis]) / cell) + 1.0; };
+    while (columns(0) * columns(1) > 4.0 * sound + 16.0) cell *= 2.0;
+    nx_ = static_cast<int32_t>(columns(0));
+    nz_ = static_cast<int32_t>(columns(1));
+    loX_ = lo[0];
+    loZ_ = lo[1];
+    cell_ = cell;
+    const double inv = 1.0 / cell;
+
+    // Each box that fits a cell is filed once, by its lower corner: a counting sort by cell.
+    const size_t cells = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
+    cellStart_.assign(cells + 1, 0);
+    uint32_t filed = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (cellOf_[i] == kMisfit) continue;
+        const Bounds& b = boxes[i];
+        if (Extent(b) * (1.0 + 1e-6) > cell) {
+            wide_.push_back(i);
             continue;
         }
-        r[0] = cellOf(boxes[i].min.x, 0, nx);
-        r[1] = cellOf(boxes[i].min.z, 1, nz);
-        r[2] = cellOf(boxes[i].max.x, 0, nx);
-        r[3] = cellOf(boxes[i].max.z, 1, nz);
-        const auto dx = static_cast<uint32_t>(r[2] - r[0]), dz = static_cast<uint32_t>(r[3] - r[1]);
-        const size_t c = static_cast<size_t>(r[1]) * nx + r[0];
-        if ((dx | dz) <= 1) {
-            ++count[c];
-            count[c + dx] += dx;
-            count[c + dz * nx] += dz;
-            count[c + dx + dz * nx] += dx & dz;
-        } else {
-            for (int32_t z = r[1]; z <= r[3]; ++z)
-                for (int32_t x = r[0]; x <= r[2]; ++x) ++count[static_cast<size_t>(z) * nx + x];
-        }
+        // Truncation is floor here, as the corner is not below lo.
+        const auto x = std::min(static_cast<int32_t>((double{b.min.x} - loX_) * inv), nx_ - 1);
+        const auto z = std::min(static_cast<int32_t>((double{b.min.z} - loZ_) * inv), nz_ - 1);
+        const auto c = static_cast<uint32_t>(z * nx_ + x);
+        cellOf_[i] = c;
+        ++cellStart_[c + 1];
+        ++filed;
     }
-    uint32_t crowd = 0;  // the most entries in one cell
-    for (size_t c = 0; c < cells; ++c) {
-        crowd = std::max(crowd, cellStart_[c + 1]);
-        cellStart_[c + 1] += cellStart_[c];
-    }
-    // One slot past the entries takes the writes for cells a box does not cover.
-    const uint32_t sink = cellStart_.back();
-    cellItems_.resize(size_t{sink} + 1);
-    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    uint32_t* fill = fill_.data();
-    uint32_t* items = cellItems_.data();
+    for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+    cellItems_.resize(filed);
     for (uint32_t i = 0; i < n; ++i) {
-        const int32_t* r = &ranges_[size_t{i} * 4];
-        if (r[0] < 0) continue;
-        const auto dx = static_cast<uint32_t>(r[2] - r[0]), dz = static_cast<uint32_t>(r[3] - r[1]);
-        const size_t c = static_cast<size_t>(r[1]) * nx + r[0];
-        if ((dx | dz) <= 1) {
-            auto put = [&](size_t cc, uint32_t entry, uint32_t covered) {
-                const uint32_t mask = 0u - covered;
-                items[(fill[cc] & mask) | (sink & ~mask)] = entry;
-                fill[cc] += covered;
-            };
-            items[fill[c]++] = i << 2 | 3u;
-            put(c + dx, i << 2 | 2u, dx);
-            put(c + dz * nx, i << 2 | 1u, dz);
-            put(c + dx + dz * nx, i << 2, dx & dz);
-        } else {
-            for (int32_t z = r[1]; z <= r[3]; ++z)
-                for (int32_t x = r[0]; x <= r[2]; ++x)
-                    items[fill[static_cast<size_t>(z) * nx + x]++] =
-                        i << 2 | static_cast<uint32_t>(x == r[0]) |
-                        static_cast<uint32_t>(z == r[1]) << 1;
-        }
+        const uint32_t c = cellOf_[i];
+        if (c < kMisfit) cellItems_[cellStart_[c]++] = i;
     }
+    // cellStart_[c] is now where cell c ends: shifted back, it is where it starts.
+    for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
+    cellStart_[0] = 0;
 
     if (filter.Active()) {
-        TestCells<true>(boxes, filter, cells, crowd, pairs);
+        Collect<true>(boxes, filter, pairs);
     } else {
-        TestCells<false>(boxes, filter, cells, crowd, pairs);
+        Collect<false>(boxes, filter, pairs);
     }
 
     for (const uint32_t m : misfits_) {
         for (uint32_t k = 0; k < n; ++k) {
-            if (k == m || (k < m && ranges_[size_t{k} * 4] < 0)) continue;  // that pair was tested
+            if (k == m || (k < m && cellOf_[k] == kMisfit)) continue;  // that pair was tested
             if (filter.Active() && filter.Ignores(m, k)) continue;
             if (boxes[m].Overlaps(boxes[k])) pairs.emplace_back(std::min(m, k), std::max(m, k));
+        }
+    }
+}
+
+template <bool Filtered>
+void GridBroadphase::Collect(std::span<const Bounds> boxes, const PairFilter& filter,
+                             std::vector<std::pair<uint32_t, uint32_t>>& pairs) const {
+    const uint32_t* items = cellItems_.data();
+    // The pairs of box i with the boxes of items[begin, end).
+    auto meet = [&](uint32_t i, uint32_t begin, uint32_t end) {
+        const Bounds bi = boxes[i];
+        uint64_t ignored = 0;
+        if constexpr (Filtered) ignored = (*filter.ignores)[filter.layers[i]];
+        for (uint32_t k = begin; k < end; ++k) {
+            const uint32_t j = items[k];
+            if constexpr (Filtered) {
+                if ((ignored >> filter.layers[j]) & 1u) continue;
+            }
+            if (bi.Overlaps(boxes[j])) pairs.emplace_back(std::min(i, j), std::max(i, j));
+        }
+    };
+
+    // Each box meets the boxes after it in its own cell and those of four neighbours (east,
+    // and the three to the north), so that every pair of cells is looked at once. A row's
+    // cells are side by side in the list: the own and east cells are one run, the three
+    // northern ones another.
+    for (int32_t z = 0; z < nz_; ++z) {
+        for (int32_t x = 0; x < nx_; ++x) {
+            const size_t c = static_cast<size_t>(z) * nx_ + x;
+            const uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
+            if (begin == end) continue;
+            const uint32_t eastEnd = cellStart_[x + 1 < nx_ ? c + 2 : c + 1];
+            uint32_t northBegin = 0, northEnd = 0;
+            if (z + 1 < nz_) {
+                const size_t row = static_cast<size_t>(z + 1) * nx_;
+                northBegin = cellStart_[row + static_cast<size_t>(std::max(x - 1, 0))];
+                northEnd = cellStart_[row + static_cast<size_t>(std::min(x + 1, nx_ - 1)) + 1];
+            }
+            for (uint32_t a = begin; a < end; ++a) {
+                const uint32_t i = items[a];
+                meet(i, a + 1, eastEnd);
+                meet(i, northBegin, northEnd);
+            }
+        }
+    }
+
+    // A wide box looks through the cells that hold a lower corner it may reach: from one cell
+    // before its own lower corner (a filed box is at most a cell wide) to its upper corner.
+    const double inv = 1.0 / cell_;
+    auto column = [&](double v, double lo, int32_t count) {
+        const double f = std::floor((v - lo) * inv);
+        return static_cast<int32_t>(std::clamp(f, 0.0, static_cast<double>(count - 1)));
+    };
+    for (size_t w = 0; w < wide_.size(); ++w) {
+        const uint32_t i = wide_[w];
+        const Bounds& b = boxes[i];
+        const int32_t x0 = column(double{b.min.x} - cell_, loX_, nx_);
+        const int32_t x1 = column(b.max.x, loX_, nx_);
+        const int32_t z0 = column(double{b.min.z} - cell_, loZ_, nz_);
+        const int32_t z1 = column(b.max.z, loZ_, nz_);
+        for (int32_t z = z0; z <= z1; ++z) {
+            const size_t row = static_cast<size_t>(z) * nx_;
+            meet(i, cellStart_[row + x0], cellStart_[row + x1 + 1]);
+        }
+        for (size_t v = w + 1; v < wide_.size(); ++v) {
+            const uint32_t j = wide_[v];
+            if constexpr (Filtered) {
+                if (filter.Ignores(i, j)) continue;
+            }
+            if (b.Overlaps(boxes[j])) pairs.emplace_back(std::min(i, j), std::max(i, j));
         }
     }
 }

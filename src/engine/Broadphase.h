@@ -39,7 +39,10 @@ class Broadphase {
 };
 
 // A uniform grid over the x-z plane, rebuilt on every call: linear in the number of boxes.
-// Pairs the filter does not want are skipped before their boxes are compared.
+// Cells are as wide as the widest ordinary box, and each box is filed once, in the cell of its
+// lower corner, so that a box meets only boxes of its own and the neighbouring cells. The few
+// boxes much wider than the rest are not filed; they look through the cells they reach.
+// Pairs the filter does not want are passed over before their boxes are compared.
 class GridBroadphase final : public Broadphase {
   public:
     void FindPairs(std::span<const Bounds> boxes,
@@ -51,16 +54,17 @@ class GridBroadphase final : public Broadphase {
 
   private:
     template <bool Filtered>
-    void TestCells(std::span<const Bounds> boxes, const PairFilter& filter, size_t cells,
-                   uint32_t crowd, std::vector<std::pair<uint32_t, uint32_t>>& pairs);
+    void Collect(std::span<const Bounds> boxes, const PairFilter& filter,
+                 std::vector<std::pair<uint32_t, uint32_t>>& pairs) const;
 
-    std::vector<uint32_t> cellStart_;
-    std::vector<uint32_t> cellItems_;
-    std::vector<int32_t> ranges_;  // per box: x0, z0, x1, z1 cells
-    std::vector<uint32_t> fill_;
-    std::vector<uint32_t> misfits_;  // boxes left out of the grid
-    // Scratch for the pair test, which writes every candidate and keeps the overlapping ones.
-    std::vector<std::pair<uint32_t, uint32_t>> found_;
+    // The grid of the last call: cells of `cell_` units from (loX_, loZ_), nx_ by nz_.
+    double loX_ = 0.0, loZ_ = 0.0, cell_ = 1.0;
+    int32_t nx_ = 1, nz_ = 1;
+    std::vector<uint32_t> cellOf_;     // per box: its cell, or kNotFiled
+    std::vector<uint32_t> cellStart_;  // per cell, where its boxes start in cellItems_
+    std::vector<uint32_t> cellItems_;  // box indices by cell
+    std::vector<uint32_t> wide_;       // boxes too wide to file
+    std::vector<uint32_t> misfits_;    // boxes left out of the grid
 };
 
 // Tests every pair: the reference the others are checked against.
