@@ -93,12 +93,14 @@ void ContactTracker::Step(StepProfile* profile) {
 }
 
 void ContactTracker::Gather() {
-    boxes_.clear();
-    boxInfo_.clear();
-    layers_.clear();
+    // Written in place, then cut to the boxes that take part: no growing on the way.
+    const size_t count = colliders_.size();
+    boxes_.resize(count);
+    boxInfo_.resize(count);
+    layers_.resize(filtering_ ? count : 0);
+    uint32_t n = 0;
     // Colliders and their objects live apart in memory: ask for them some steps ahead, so that
     // a big scene's walk is not one cache miss after another.
-    const size_t count = colliders_.size();
     for (size_t k = 0; k < count; ++k) {
         if (k + 16 < count) __builtin_prefetch(colliders_[k + 16]);
         if (k + 8 < count) {
@@ -109,12 +111,16 @@ void ContactTracker::Gather() {
         Collider* c = colliders_[k];
         const SceneObject& o = c->GetObject();
         if (!c->enabled || o.Destroyed() || !c->created_ || !o.ActiveInHierarchy()) continue;
-        c->box_ = static_cast<uint32_t>(boxes_.size());
+        c->box_ = n;
         c->boxStep_ = steps_;
-        boxes_.push_back(c->GetBounds());
-        boxInfo_.push_back({c, &o, c->sequence_, c->GetHandle()});
-        if (filtering_) layers_.push_back(LayerOf(o));
+        boxes_[n] = c->GetBounds();
+        boxInfo_[n] = {c, &o, c->sequence_, c->GetHandle()};
+        if (filtering_) layers_[n] = LayerOf(o);
+        ++n;
     }
+    boxes_.resize(n);
+    boxInfo_.resize(n);
+    if (filtering_) layers_.resize(n);
 }
 
 void ContactTracker::Order() {
