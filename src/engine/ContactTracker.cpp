@@ -29,7 +29,7 @@ void ContactTracker::Add(Collider& collider) {
 }
 
 void ContactTracker::ReleaseDestroyed() {
-    std::erase_if(colliders_, [](const Collider* c) { return c->GetObject().Destroyed(); });
+    std::erase_if(colliders_, [](const Collider* c) { return !c->Alive(); });
 }
 
 void ContactTracker::Clear() {

@@ -35,7 +35,7 @@ World::~World() {
     gizmosHooks_.clear();
     contacts_.Clear();
     movingBodies_.clear();
-    for (auto& o : objects_) Handle::Retire(o->GetHandle());
+    for (auto& o : objects_) Handle::Retire(o.handle);
     objects_.clear();
     CurrentWorld() = previous_;
 }
@@ -52,8 +52,9 @@ bool World::HasCurrent() {
 // ---------------------------------------------------------------- objects
 
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
-    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
-    SceneObject& o = *objects_.back();
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& o = *owned;
+    objects_.push_back({std::move(owned), o.GetHandle()});
     o.sequence_ = ++objectSequence_;
     if (parent) o.GetTransform().SetParent(parent, false);
     return o;
@@ -61,11 +62,11 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 
 size_t World::ObjectCount() const {
     return static_cast<size_t>(
-        std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->Destroyed(); }));
+        std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return o.handle.Alive(); }));
 }
 
 void World::OnBehaviourAdded(Behaviour& b) {
-    behaviours_.push_back(&b);
+    behaviours_.push_back({&b, b.GetHandle()});
     const uint32_t hooks = b.hooks_;
     if (hooks & Behaviour::kFixedStepHook) fixedStepHooks_.push_back(&b);
     if (hooks & Behaviour::kFrameHook) frameHooks_.push_back(&b);
@@ -136,17 +137,18 @@ void World::Destroy(SceneObject& object) {
 void World::ReleaseDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
-    auto dead = [](const Behaviour* b) { return b->GetObject().Destroyed(); };
-    std::erase_if(behaviours_, dead);
+    // A destroyed object's handle is retired: the test reads the behaviour, not its object.
+    auto dead = [](const Behaviour* b) { return !b->Alive(); };
+    std::erase_if(behaviours_, [](const Listed& entry) { return !entry.handle.Alive(); });
     std::erase_if(fixedStepHooks_, dead);
     std::erase_if(frameHooks_, dead);
     std::erase_if(lateFrameHooks_, dead);
     std::erase_if(gizmosHooks_, dead);
     std::erase_if(pendingFirstFrame_, dead);
     contacts_.ReleaseDestroyed();
-    std::erase_if(movingBodies_, [](const Body* b) { return b->GetObject().Destroyed(); });
+    std::erase_if(movingBodies_, dead);
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.ownerHandle.Alive(); });
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->Destroyed(); });
+    std::erase_if(objects_, [](const Owned& o) { return !o.handle.Alive(); });
 }
 
 void World::OnBodyMoving(Body& body) {
@@ -188,7 +190,7 @@ void World::LoadSceneNow(int index) {
         return;
     }
     for (auto& o : objects_) {
-        SceneObject& obj = *o;
+        SceneObject& obj = *o.object;
         if (!obj.Destroyed() && !obj.GetTransform().Parent() && !obj.KeptAcrossLoads())
             Destroy(obj);
     }

@@ -64,8 +64,9 @@ class World {
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Behaviour* b : behaviours_) {
-            if (b->GetObject().Destroyed()) continue;
+        for (const Listed& entry : behaviours_) {
+            if (!entry.handle.Alive()) continue;
+            Behaviour* b = entry.behaviour;
             if (!includeInactive && !b->GetObject().ActiveInHierarchy()) continue;
             if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
         }
@@ -179,8 +180,18 @@ class World {
     void CreateNow(Behaviour& b);
     void DoPendingLoad();
 
-    std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Behaviour*> behaviours_;  // creation order
+    // The objects and behaviours with their handles beside them, so that telling the
+    // destroyed ones reads no object: a big scene's lists are long.
+    struct Owned {
+        std::unique_ptr<SceneObject> object;
+        Handle handle;
+    };
+    struct Listed {
+        Behaviour* behaviour;
+        Handle handle;
+    };
+    std::vector<Owned> objects_;
+    std::vector<Listed> behaviours_;  // creation order
     // Per hook, the behaviours whose class has it, in creation order.
     std::vector<Behaviour*> fixedStepHooks_, frameHooks_, lateFrameHooks_, gizmosHooks_;
     std::vector<Behaviour*> pendingFirstFrame_;
