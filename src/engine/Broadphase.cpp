@@ -16,6 +16,12 @@ void AllPairsBroadphase::FindPairs(std::span<const Bounds> boxes,
             if (boxes[i].Overlaps(boxes[j])) pairs.emplace_back(i, j);
 }
 
+void Broadphase::FindOverlapping(std::span<const Bounds> boxes, uint32_t i,
+                                 std::vector<uint32_t>& out) const {
+    for (uint32_t j = 0; j < boxes.size(); ++j)
+        if (j != i && boxes[i].Overlaps(boxes[j])) out.push_back(j);
+}
+
 namespace {
 
 constexpr uint32_t kNotFiled = ~0u;
@@ -39,6 +45,7 @@ void GridBroadphase::FindFilteredPairs(std::span<const Bounds> boxes, const Pair
                                        std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
     if (boxes.size() >= size_t{1} << 31) Fatal("GridBroadphase: too many boxes");
     const auto n = static_cast<uint32_t>(boxes.size());
+    filedCount_ = n;
     if (n < 2) return;
     misfits_.clear();
     wide_.clear();
@@ -132,6 +139,42 @@ void GridBroadphase::FindFilteredPairs(std::span<const Bounds> boxes, const Pair
     }
 }
 
+// From one cell before the box's lower corner (a filed box is at most a cell wide) to the cell
+// of its upper corner.
+void GridBroadphase::Reach(const Bounds& b, int32_t& x0, int32_t& x1, int32_t& z0,
+                           int32_t& z1) const {
+    const double inv = 1.0 / cell_;
+    auto column = [&](double v, double lo, int32_t count) {
+        const double f = std::floor((v - lo) * inv);
+        return static_cast<int32_t>(std::clamp(f, 0.0, static_cast<double>(count - 1)));
+    };
+    x0 = column(double{b.min.x} - cell_, loX_, nx_);
+    x1 = column(b.max.x, loX_, nx_);
+    z0 = column(double{b.min.z} - cell_, loZ_, nz_);
+    z1 = column(b.max.z, loZ_, nz_);
+}
+
+void GridBroadphase::FindOverlapping(std::span<const Bounds> boxes, uint32_t i,
+                                     std::vector<uint32_t>& out) const {
+    const Bounds& b = boxes[i];
+    if (filedCount_ < 2 || cellOf_[i] == kMisfit) {
+        Broadphase::FindOverlapping(boxes, i, out);
+        return;
+    }
+    auto test = [&](uint32_t j) {
+        if (j != i && b.Overlaps(boxes[j])) out.push_back(j);
+    };
+    int32_t x0, x1, z0, z1;
+    Reach(b, x0, x1, z0, z1);
+    for (int32_t z = z0; z <= z1; ++z) {
+        const size_t row = static_cast<size_t>(z) * nx_;
+        for (uint32_t k = cellStart_[row + x0]; k < cellStart_[row + x1 + 1]; ++k)
+            test(cellItems_[k]);
+    }
+    for (const uint32_t j : wide_) test(j);
+    for (const uint32_t j : misfits_) test(j);
+}
+
 template <bool Filtered>
 void GridBroadphase::Collect(std::span<const Bounds> boxes, const PairFilter& filter,
                              std::vector<std::pair<uint32_t, uint32_t>>& pairs) const {
@@ -174,20 +217,12 @@ void GridBroadphase::Collect(std::span<const Bounds> boxes, const PairFilter& fi
         }
     }
 
-    // A wide box looks through the cells that hold a lower corner it may reach: from one cell
-    // before its own lower corner (a filed box is at most a cell wide) to its upper corner.
-    const double inv = 1.0 / cell_;
-    auto column = [&](double v, double lo, int32_t count) {
-        const double f = std::floor((v - lo) * inv);
-        return static_cast<int32_t>(std::clamp(f, 0.0, static_cast<double>(count - 1)));
-    };
+    // A wide box looks through the cells that hold a lower corner it may reach.
     for (size_t w = 0; w < wide_.size(); ++w) {
         const uint32_t i = wide_[w];
         const Bounds& b = boxes[i];
-        const int32_t x0 = column(double{b.min.x} - cell_, loX_, nx_);
-        const int32_t x1 = column(b.max.x, loX_, nx_);
-        const int32_t z0 = column(double{b.min.z} - cell_, loZ_, nz_);
-        const int32_t z1 = column(b.max.z, loZ_, nz_);
+        int32_t x0, x1, z0, z1;
+        Reach(b, x0, x1, z0, z1);
         for (int32_t z = z0; z <= z1; ++z) {
             const size_t row = static_cast<size_t>(z) * nx_;
             meet(i, cellStart_[row + x0], cellStart_[row + x1 + 1]);

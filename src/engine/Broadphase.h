@@ -36,6 +36,10 @@ class Broadphase {
         (void)filter;
         FindPairs(boxes, pairs);
     }
+    // Appends every box of the last call's `boxes` (unchanged since) that overlaps box i,
+    // whatever the filter; by default by testing them all.
+    virtual void FindOverlapping(std::span<const Bounds> boxes, uint32_t i,
+                                 std::vector<uint32_t>& out) const;
 };
 
 // A uniform grid over the x-z plane, rebuilt on every call: linear in the number of boxes.
@@ -51,8 +55,14 @@ class GridBroadphase final : public Broadphase {
     }
     void FindFilteredPairs(std::span<const Bounds> boxes, const PairFilter& filter,
                            std::vector<std::pair<uint32_t, uint32_t>>& pairs) override;
+    // Through the cells the box reaches.
+    void FindOverlapping(std::span<const Bounds> boxes, uint32_t i,
+                         std::vector<uint32_t>& out) const override;
 
   private:
+    // The cells that hold the lower corner of a filed box that may overlap `b`, as a range of
+    // columns and rows.
+    void Reach(const Bounds& b, int32_t& x0, int32_t& x1, int32_t& z0, int32_t& z1) const;
     template <bool Filtered>
     void Collect(std::span<const Bounds> boxes, const PairFilter& filter,
                  std::vector<std::pair<uint32_t, uint32_t>>& pairs) const;
@@ -60,6 +70,7 @@ class GridBroadphase final : public Broadphase {
     // The grid of the last call: cells of `cell_` units from (loX_, loZ_), nx_ by nz_.
     double loX_ = 0.0, loZ_ = 0.0, cell_ = 1.0;
     int32_t nx_ = 1, nz_ = 1;
+    uint32_t filedCount_ = 0;          // boxes in the last call (under 2: no grid was made)
     std::vector<uint32_t> cellOf_;     // per box: its cell, or kNotFiled
     std::vector<uint32_t> cellStart_;  // per cell, where its boxes start in cellItems_
     std::vector<uint32_t> cellItems_;  // box indices by cell

@@ -162,16 +162,16 @@ void ContactTracker::Order() {
 void ContactTracker::OnTagChanged(const SceneObject& object) {
     if (!delivering_ || !filtering_) return;
     const PairFilter filter = Filter();
-    const auto count = static_cast<uint32_t>(boxes_.size());
     for (const auto& behaviour : object.Behaviours()) {
         const auto* collider = dynamic_cast<const Collider*>(behaviour.get());
         if (!collider || collider->boxStep_ != steps_) continue;
         const uint32_t i = collider->box_;
         // The pairs of this box that were left out when the pairs were found and whose turn is
         // still to come: their tags are looked at again then.
-        for (uint32_t j = 0; j < count; ++j) {
+        overlapping_.clear();
+        broadphase_->FindOverlapping(boxes_, i, overlapping_);
+        for (const uint32_t j : overlapping_) {
             if (boxInfo_[j].object == &object || !filter.Ignores(i, j)) continue;
-            if (!boxes_[i].Overlaps(boxes_[j])) continue;
             const uint32_t a = std::min(i, j), b = std::max(i, j);
             if (a < turnA_ || (a == turnA_ && b <= turnB_)) continue;
             const Contact c{boxInfo_[a].sequence, boxInfo_[b].sequence, a, b, 0, 0};

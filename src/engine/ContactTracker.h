@@ -116,6 +116,7 @@ class ContactTracker {
     uint32_t turnA_ = 0, turnB_ = 0;
     std::vector<Contact> late_;
     size_t lateNext_ = 0;
+    std::vector<uint32_t> overlapping_;  // scratch of OnTagChanged
 };
 
 }  // namespace engine

@@ -166,6 +166,16 @@ TEST(GridBroadphaseFilter, FindsThePairsAllPairsFindsThatTheFilterWants) {
         std::sort(want.begin(), want.end());
         std::sort(got.begin(), got.end());
         ASSERT_EQ(got, want) << "round " << round;
+        // And each box's overlaps, as a tag changed mid-step asks for them.
+        engine::GridBroadphase grid;
+        grid.FindFilteredPairs(boxes, filter, got);
+        for (uint32_t i = 0; i < boxes.size(); i += 7) {
+            std::vector<uint32_t> found, every;
+            grid.FindOverlapping(boxes, i, found);
+            engine::AllPairsBroadphase{}.FindOverlapping(boxes, i, every);
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, every) << "round " << round << ", box " << i;
+        }
     }
 }
 
