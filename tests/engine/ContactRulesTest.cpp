@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Broadphase.h"
+#include "support/ContactLog.h"
 #include "support/TestWorld.h"
 
 // Tags whose contacts the game ignores, and objects that nobody listens to: such pairs are not
@@ -20,17 +21,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-std::vector<std::string>* heard = nullptr;
-
-class Listener : public engine::Behaviour {
-  public:
-    void OnContactEnter(engine::Collider& other) override {
-        heard->push_back(GetObject().Name() + " enter " + other.GetObject().Name());
-    }
-    void OnContactStay(engine::Collider& other) override {
-        heard->push_back(GetObject().Name() + " stay " + other.GetObject().Name());
-    }
-};
+using Listener = testing_support::ContactLog;
 
 // Gives what it touches its own tag, as a tile takes a free one.
 class Tagger : public engine::Behaviour {
@@ -47,10 +38,10 @@ struct ContactRules : ::testing::Test {
     const Tag side = Tag::Of("Side");
     const Tag taker = Tag::Of("Taker");
     ContactRules() {
-        heard = &lines;
+        Listener::lines = &lines;
         t.world.IgnoreContacts(side, side);
     }
-    ~ContactRules() override { heard = nullptr; }
+    ~ContactRules() override { Listener::lines = nullptr; }
 
     SceneObject& Box(const std::string& name, Tag tag, Vec3 position, bool listens = true) {
         SceneObject& o = t.Create(name, position);

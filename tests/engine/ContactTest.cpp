@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Broadphase.h"
+#include "support/ContactLog.h"
 #include "support/TestWorld.h"
 
 using engine::SceneObject;
@@ -16,23 +17,13 @@ using testing_support::TestWorld;
 
 namespace {
 
-std::vector<std::string>* contacts = nullptr;
-
-class Toucher : public engine::Behaviour {
-  public:
-    void OnContactEnter(engine::Collider& other) override {
-        contacts->push_back(GetObject().Name() + " enter " + other.GetObject().Name());
-    }
-    void OnContactStay(engine::Collider& other) override {
-        contacts->push_back(GetObject().Name() + " stay " + other.GetObject().Name());
-    }
-};
+using Toucher = testing_support::ContactLog;
 
 struct ContactTest : ::testing::Test {
     std::vector<std::string> lines;
     TestWorld t;
-    ContactTest() { contacts = &lines; }
-    ~ContactTest() override { contacts = nullptr; }
+    ContactTest() { Toucher::lines = &lines; }
+    ~ContactTest() override { Toucher::lines = nullptr; }
 
     SceneObject& Box(const std::string& name, Vec3 position, Vec3 size = Vec3{2, 1, 2}) {
         SceneObject& o = t.Create(name, position);
