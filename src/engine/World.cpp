@@ -35,6 +35,7 @@ World::~World() {
     gizmosHooks_.clear();
     contacts_.Clear();
     movingBodies_.clear();
+    startedBodies_.clear();
     for (auto& o : objects_) Handle::Retire(o->GetHandle());
     objects_.clear();
     CurrentWorld() = previous_;
@@ -145,17 +146,14 @@ void World::ReleaseDestroyed() {
     std::erase_if(pendingFirstFrame_, dead);
     contacts_.ReleaseDestroyed();
     std::erase_if(movingBodies_, [](const Body* b) { return b->GetObject().Destroyed(); });
+    std::erase_if(startedBodies_, [](const Body* b) { return b->GetObject().Destroyed(); });
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.ownerHandle.Alive(); });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->Destroyed(); });
 }
 
 void World::OnBodyMoving(Body& body) {
     body.moving_ = true;
-    movingBodies_.push_back(&body);
-    // Kept in creation order, as the bodies were once moved.
-    for (size_t i = movingBodies_.size() - 1; i > 0 && movingBodies_[i - 1]->serial_ > body.serial_;
-         --i)
-        std::swap(movingBodies_[i - 1], movingBodies_[i]);
+    startedBodies_.push_back(&body);
 }
 
 void World::NotifyActiveChanged(SceneObject& object, bool nowActive) {
@@ -291,6 +289,29 @@ void World::FixedStep() {
     Lap(StepProfile::FirstFrames);
     RunHooks(fixedStepHooks_, [](Behaviour& b) { b.OnFixedStep(); });
     Lap(StepProfile::FixedHooks);
+    MoveBodies();
+    contacts_.Step(profile_);
+    ResumeRoutines(WaitKind::FixedStep);
+    Lap(StepProfile::Routines);
+    inFixedStep_ = false;
+}
+
+void World::MoveBodies() {
+    // Moved in creation order, as they always were.
+    if (!startedBodies_.empty()) {
+        auto bySerial = [](const Body* a, const Body* b) { return a->serial_ < b->serial_; };
+        std::sort(startedBodies_.begin(), startedBodies_.end(), bySerial);
+        if (movingBodies_.empty() ||
+            movingBodies_.back()->serial_ < startedBodies_.front()->serial_) {
+            movingBodies_.insert(movingBodies_.end(), startedBodies_.begin(), startedBodies_.end());
+        } else {
+            mergedBodies_.resize(movingBodies_.size() + startedBodies_.size());
+            std::merge(movingBodies_.begin(), movingBodies_.end(), startedBodies_.begin(),
+                       startedBodies_.end(), mergedBodies_.begin(), bySerial);
+            movingBodies_.swap(mergedBodies_);
+        }
+        startedBodies_.clear();
+    }
     // Bodies at rest are not visited, so they stay exactly where they are (a world round trip
     // would walk a child off its local place); those that came to rest leave the list.
     bool anyStopped = false;
@@ -313,10 +334,6 @@ void World::FixedStep() {
             return true;
         });
     }
-    contacts_.Step(profile_);
-    ResumeRoutines(WaitKind::FixedStep);
-    Lap(StepProfile::Routines);
-    inFixedStep_ = false;
 }
 
 // ---------------------------------------------------------------- routines

@@ -165,6 +165,7 @@ class World {
     }
     void RunFirstFrames();
     void FixedStep();
+    void MoveBodies();
     void ResumeRoutines(WaitKind phase);
     void RunDelayedCalls();
     void ReleaseDestroyed();
@@ -180,6 +181,9 @@ class World {
     std::vector<Behaviour*> firstFrameDue_;  // scratch of RunFirstFrames, kept for its capacity
     std::vector<Behaviour*> pendingCreate_;
     std::vector<Body*> movingBodies_;  // bodies with a velocity, in creation order
+    // Bodies given a velocity since the last step, merged into the list once per step so that
+    // keeping its order costs one pass however many start; the buffer keeps its room.
+    std::vector<Body*> startedBodies_, mergedBodies_;
     uint64_t bodySerial_ = 0;
     bool anyDestroyed_ = false;
     int buildDepth_ = 0;
