@@ -42,6 +42,7 @@ class Body : public Behaviour {
 
   private:
     friend class World;
+    friend class MovingBodies;
     Vec3 velocity_{0.0f};
     uint64_t serial_ = 0;  // creation order among bodies
     bool moving_ = false;  // in the world's list of moving bodies

@@ -34,8 +34,7 @@ World::~World() {
     lateFrameHooks_.clear();
     gizmosHooks_.clear();
     contacts_.Clear();
-    movingBodies_.clear();
-    startedBodies_.clear();
+    bodies_.Clear();
     for (auto& o : objects_) Handle::Retire(o->GetHandle());
     objects_.clear();
     CurrentWorld() = previous_;
@@ -145,15 +144,13 @@ void World::ReleaseDestroyed() {
     std::erase_if(gizmosHooks_, dead);
     std::erase_if(pendingFirstFrame_, dead);
     contacts_.ReleaseDestroyed();
-    std::erase_if(movingBodies_, [](const Body* b) { return b->GetObject().Destroyed(); });
-    std::erase_if(startedBodies_, [](const Body* b) { return b->GetObject().Destroyed(); });
+    bodies_.ReleaseDestroyed();
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.ownerHandle.Alive(); });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->Destroyed(); });
 }
 
 void World::OnBodyMoving(Body& body) {
-    body.moving_ = true;
-    startedBodies_.push_back(&body);
+    bodies_.Add(body);
 }
 
 void World::NotifyActiveChanged(SceneObject& object, bool nowActive) {
@@ -289,51 +286,11 @@ void World::FixedStep() {
     Lap(StepProfile::FirstFrames);
     RunHooks(fixedStepHooks_, [](Behaviour& b) { b.OnFixedStep(); });
     Lap(StepProfile::FixedHooks);
-    MoveBodies();
+    bodies_.Step(fixedDeltaTime_);
     contacts_.Step(profile_);
     ResumeRoutines(WaitKind::FixedStep);
     Lap(StepProfile::Routines);
     inFixedStep_ = false;
-}
-
-void World::MoveBodies() {
-    // Moved in creation order, as they always were.
-    if (!startedBodies_.empty()) {
-        auto bySerial = [](const Body* a, const Body* b) { return a->serial_ < b->serial_; };
-        std::sort(startedBodies_.begin(), startedBodies_.end(), bySerial);
-        if (movingBodies_.empty() ||
-            movingBodies_.back()->serial_ < startedBodies_.front()->serial_) {
-            movingBodies_.insert(movingBodies_.end(), startedBodies_.begin(), startedBodies_.end());
-        } else {
-            mergedBodies_.resize(movingBodies_.size() + startedBodies_.size());
-            std::merge(movingBodies_.begin(), movingBodies_.end(), startedBodies_.begin(),
-                       startedBodies_.end(), mergedBodies_.begin(), bySerial);
-            movingBodies_.swap(mergedBodies_);
-        }
-        startedBodies_.clear();
-    }
-    // Bodies at rest are not visited, so they stay exactly where they are (a world round trip
-    // would walk a child off its local place); those that came to rest leave the list.
-    bool anyStopped = false;
-    for (size_t i = 0; i < movingBodies_.size(); ++i) {
-        Body* b = movingBodies_[i];
-        const Vec3 velocity = b->Velocity();
-        if (velocity == Vec3{0.0f}) {
-            anyStopped = true;
-            continue;
-        }
-        if (!b->enabled || b->GetObject().Destroyed() || !b->GetObject().ActiveInHierarchy())
-            continue;
-        Transform& t = b->GetTransform();
-        t.SetPosition(t.Position() + velocity * fixedDeltaTime_);
-    }
-    if (anyStopped) {
-        std::erase_if(movingBodies_, [](Body* b) {
-            if (b->Velocity() != Vec3{0.0f}) return false;
-            b->moving_ = false;
-            return true;
-        });
-    }
 }
 
 // ---------------------------------------------------------------- routines

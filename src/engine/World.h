@@ -12,6 +12,7 @@
 #include "engine/Collider.h"
 #include "engine/ContactTracker.h"
 #include "engine/Handle.h"
+#include "engine/MovingBodies.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
@@ -165,7 +166,6 @@ class World {
     }
     void RunFirstFrames();
     void FixedStep();
-    void MoveBodies();
     void ResumeRoutines(WaitKind phase);
     void RunDelayedCalls();
     void ReleaseDestroyed();
@@ -180,10 +180,7 @@ class World {
     std::vector<Behaviour*> pendingFirstFrame_;
     std::vector<Behaviour*> firstFrameDue_;  // scratch of RunFirstFrames, kept for its capacity
     std::vector<Behaviour*> pendingCreate_;
-    std::vector<Body*> movingBodies_;  // bodies with a velocity, in creation order
-    // Bodies given a velocity since the last step, merged into the list once per step so that
-    // keeping its order costs one pass however many start; the buffer keeps its room.
-    std::vector<Body*> startedBodies_, mergedBodies_;
+    MovingBodies bodies_;
     uint64_t bodySerial_ = 0;
     bool anyDestroyed_ = false;
     int buildDepth_ = 0;
