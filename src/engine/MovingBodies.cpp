@@ -53,7 +53,8 @@ void MovingBodies::Step(float seconds) {
 }
 
 void MovingBodies::ReleaseDestroyed() {
-    auto dead = [](const Body* b) { return b->GetObject().Destroyed(); };
+    // A destroyed object's handle is retired: the test reads the body, not its object.
+    auto dead = [](const Body* b) { return !b->Alive(); };
     std::erase_if(moving_, dead);
     std::erase_if(started_, dead);
 }
