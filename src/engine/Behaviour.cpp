@@ -4,9 +4,6 @@
 
 namespace engine {
 
-Transform& Behaviour::GetTransform() const {
-    return object_->GetTransform();
-}
 World& Behaviour::GetWorld() const {
     return object_->GetWorld();
 }

@@ -89,6 +89,9 @@ class Behaviour : public Handleable {
 #include "engine/SceneObject.h"
 
 namespace engine {
+inline Transform& Behaviour::GetTransform() const {
+    return object_->GetTransform();
+}
 inline bool Behaviour::HooksRun() const {
     return started_ && enabled && object_->ActiveInHierarchy();
 }

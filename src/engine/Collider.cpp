@@ -1,18 +1,42 @@
 #include "engine/Collider.h"
 
 #include "engine/SceneObject.h"
+#include "engine/SlotPool.h"
 #include "engine/World.h"
 
 namespace engine {
 
+namespace {
+// Never destroyed: a collider may go after every static has.
+SlotPool& Colliders() {
+    static SlotPool* pool = new SlotPool(sizeof(Collider));
+    return *pool;
+}
+}  // namespace
+
+void* Collider::operator new(size_t bytes) {
+    // A class derived from this one is bigger and goes to the heap.
+    return bytes == sizeof(Collider) ? Colliders().Allocate() : ::operator new(bytes);
+}
+
+void Collider::operator delete(void* p, size_t bytes) {
+    if (bytes == sizeof(Collider)) {
+        Colliders().Free(p);
+    } else {
+        ::operator delete(p);
+    }
+}
+
 Bounds Collider::GetBounds() const {
-    const Transform& t = GetTransform();
-    const uint64_t version = t.WorldVersion();
-    if (version == boundsVersion_ && center == boundsCenter_ && size == boundsSize_) return bounds_;
-    const Vec3 c = t.TransformPoint(center);
-    const Vec3 half = glm::abs(size * t.LossyScale()) * 0.5f;
+    // The chain above is validated once; the world values are then read as they stand.
+    const Transform& t = GetObject().GetTransform();
+    t.Validate();
+    if (t.version_ == boundsVersion_ && center == boundsCenter_ && size == boundsSize_)
+        return bounds_;
+    const Vec3 c{t.world_ * glm::vec4{center, 1.0f}};
+    const Vec3 half = glm::abs(size * t.lossyScale_) * 0.5f;
     bounds_ = Bounds{c - half, c + half};
-    boundsVersion_ = version;
+    boundsVersion_ = t.version_;
     boundsCenter_ = center;
     boundsSize_ = size;
     return bounds_;

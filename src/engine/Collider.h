@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Behaviour.h"
@@ -15,6 +16,10 @@ class Collider : public Behaviour {
     Vec3 size{1.0f};
 
     Bounds GetBounds() const;
+    // Colliders sit side by side in creation order, the order the contact step walks them in.
+    static void* operator new(size_t bytes);
+    static void operator delete(void* p, size_t bytes);
+
     // Creation order among all colliders; contacts are dispatched in this order.
     uint64_t Sequence() const { return sequence_; }
 
@@ -40,6 +45,7 @@ class Body : public Behaviour {
 
   private:
     friend class World;
+    friend class MovingBodies;
     Vec3 velocity_{0.0f};
     uint64_t serial_ = 0;  // creation order among bodies
     bool moving_ = false;  // in the world's list of moving bodies

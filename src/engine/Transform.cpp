@@ -18,7 +18,11 @@ void Transform::Refresh() const {
     local[2] *= localScale_.z;
     local[3] = glm::vec4{localPosition_, 1.0f};
     if (parent_) {
-        world_ = parent_->world_ * local;
+        // The parent's matrix times this one, column by column in the library's own order.
+        const Mat4& p = parent_->world_;
+        for (int i = 0; i < 4; ++i)
+            world_[i] =
+                p[0] * local[i][0] + p[1] * local[i][1] + p[2] * local[i][2] + p[3] * local[i][3];
         parentVersion_ = parent_->version_;
         rotation_ = parent_->rotation_ * localRotation_;
         lossyScale_ = parent_->lossyScale_ * localScale_;
@@ -31,30 +35,14 @@ void Transform::Refresh() const {
     dirty_ = false;
 }
 
-Vec3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     Changed();
 }
 
-Quat Transform::Rotation() const {
-    if (!parent_) return localRotation_;
-    Validate();
-    return rotation_;
-}
-
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
     Changed();
-}
-
-Vec3 Transform::LossyScale() const {
-    if (!parent_) return localScale_;
-    Validate();
-    return lossyScale_;
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
@@ -72,12 +60,13 @@ void Transform::LookAt(const Vec3& target, const Vec3& up) {
     SetRotation(glm::quatLookAtLH(dir, up));
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-    return Vec3{LocalToWorld() * glm::vec4{local, 1.0f}};
-}
-
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3{glm::inverse(LocalToWorld()) * glm::vec4{world, 1.0f}};
+    Validate();
+    if (inverseVersion_ != version_) {
+        inverse_ = glm::inverse(world_);
+        inverseVersion_ = version_;
+    }
+    return Vec3{inverse_ * glm::vec4{world, 1.0f}};
 }
 
 bool Transform::IsChildOf(const Transform& other) const {

@@ -42,13 +42,23 @@ class Transform : public Handleable {
         Changed();
     }
 
-    Vec3 Position() const;
+    Vec3 Position() const {
+        return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    }
     void SetPosition(const Vec3& p);
-    Quat Rotation() const;
+    Quat Rotation() const {
+        if (!parent_) return localRotation_;
+        Validate();
+        return rotation_;
+    }
     void SetRotation(const Quat& q);
     Vec3 EulerAngles() const { return ToEuler(Rotation()); }
     void SetEulerAngles(const Vec3& e) { SetRotation(FromEuler(e)); }
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const {
+        if (!parent_) return localScale_;
+        Validate();
+        return lossyScale_;
+    }
 
     Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
     Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
@@ -68,7 +78,9 @@ class Transform : public Handleable {
         Validate();
         return version_;
     }
-    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 TransformPoint(const Vec3& local) const {
+        return Vec3{LocalToWorld() * glm::vec4{local, 1.0f}};
+    }
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
 
@@ -84,6 +96,7 @@ class Transform : public Handleable {
 
   private:
     friend class World;
+    friend class Collider;  // reads the world values it has just validated
     void DetachChild(Transform* child);
     // The world values are cached until this transform or one above it changes. A change
     // marks only the transform itself; the ones below see it as a new version of their parent
@@ -111,6 +124,10 @@ class Transform : public Handleable {
     mutable Quat rotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1.0f};
     std::vector<Transform*> children_;
+    // The inverse of the world matrix, kept until that changes: the children of a moving
+    // group that are placed in world terms all need it.
+    mutable Mat4 inverse_{1.0f};
+    mutable uint64_t inverseVersion_ = 0;  // version_ starts at 1 with the first refresh
 };
 
 }  // namespace engine

@@ -34,7 +34,7 @@ World::~World() {
     lateFrameHooks_.clear();
     gizmosHooks_.clear();
     contacts_.Clear();
-    movingBodies_.clear();
+    bodies_.Clear();
     for (auto& o : objects_) Handle::Retire(o.handle);
     objects_.clear();
     CurrentWorld() = previous_;
@@ -146,18 +146,13 @@ void World::ReleaseDestroyed() {
     std::erase_if(gizmosHooks_, dead);
     std::erase_if(pendingFirstFrame_, dead);
     contacts_.ReleaseDestroyed();
-    std::erase_if(movingBodies_, dead);
+    bodies_.ReleaseDestroyed();
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.ownerHandle.Alive(); });
     std::erase_if(objects_, [](const Owned& o) { return !o.handle.Alive(); });
 }
 
 void World::OnBodyMoving(Body& body) {
-    body.moving_ = true;
-    movingBodies_.push_back(&body);
-    // Kept in creation order, as the bodies were once moved.
-    for (size_t i = movingBodies_.size() - 1; i > 0 && movingBodies_[i - 1]->serial_ > body.serial_;
-         --i)
-        std::swap(movingBodies_[i - 1], movingBodies_[i]);
+    bodies_.Add(body);
 }
 
 void World::NotifyActiveChanged(SceneObject& object, bool nowActive) {
@@ -293,28 +288,7 @@ void World::FixedStep() {
     Lap(StepProfile::FirstFrames);
     RunHooks(fixedStepHooks_, [](Behaviour& b) { b.OnFixedStep(); });
     Lap(StepProfile::FixedHooks);
-    // Bodies at rest are not visited, so they stay exactly where they are (a world round trip
-    // would walk a child off its local place); those that came to rest leave the list.
-    bool anyStopped = false;
-    for (size_t i = 0; i < movingBodies_.size(); ++i) {
-        Body* b = movingBodies_[i];
-        const Vec3 velocity = b->Velocity();
-        if (velocity == Vec3{0.0f}) {
-            anyStopped = true;
-            continue;
-        }
-        if (!b->enabled || b->GetObject().Destroyed() || !b->GetObject().ActiveInHierarchy())
-            continue;
-        Transform& t = b->GetTransform();
-        t.SetPosition(t.Position() + velocity * fixedDeltaTime_);
-    }
-    if (anyStopped) {
-        std::erase_if(movingBodies_, [](Body* b) {
-            if (b->Velocity() != Vec3{0.0f}) return false;
-            b->moving_ = false;
-            return true;
-        });
-    }
+    bodies_.Step(fixedDeltaTime_);
     contacts_.Step(profile_);
     ResumeRoutines(WaitKind::FixedStep);
     Lap(StepProfile::Routines);

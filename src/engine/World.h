@@ -12,6 +12,7 @@
 #include "engine/Collider.h"
 #include "engine/ContactTracker.h"
 #include "engine/Handle.h"
+#include "engine/MovingBodies.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
@@ -197,7 +198,7 @@ class World {
     std::vector<Behaviour*> pendingFirstFrame_;
     std::vector<Behaviour*> firstFrameDue_;  // scratch of RunFirstFrames, kept for its capacity
     std::vector<Behaviour*> pendingCreate_;
-    std::vector<Body*> movingBodies_;  // bodies with a velocity, in creation order
+    MovingBodies bodies_;
     uint64_t bodySerial_ = 0;
     bool anyDestroyed_ = false;
     int buildDepth_ = 0;

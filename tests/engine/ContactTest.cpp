@@ -212,4 +212,57 @@ TEST(Bodies, MoveWhileTheyHaveAVelocityAndRestExactly) {
     EXPECT_NEAR(child.GetTransform().Position().z, -4.7f + 0.5f - 2.0f, 1e-4f);
 }
 
+// Bodies move in creation order however they were set going, also when an older body starts
+// after newer ones: a child of a moving group reads the group where it has already moved. A
+// twin scene moved by hand in that order must end where the bodies do, to the bit.
+TEST(Bodies, MoveInCreationOrderWhateverOrderTheyStartIn) {
+    TestWorld t;
+    const Vec3 groupVelocity{1.0f, 0.0f, 0.5f}, childVelocity{-0.3f, 0.1f, 0.8f};
+    std::vector<engine::Transform*> moved, byHand;  // group, child, group, child...
+    std::vector<engine::Body*> bodies;
+    for (int twin = 0; twin < 2; ++twin) {
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& group = t.Create("group", Vec3{3.3f * static_cast<float>(i), 0, -1.7f});
+            group.GetTransform().SetLocalEulerAngles(
+                Vec3{10, 33.0f + 20.0f * static_cast<float>(i), 5});
+            group.GetTransform().SetLocalScale(Vec3{1.5f, 1.0f, 0.7f});
+            SceneObject& child = t.world.CreateObject("child", &group.GetTransform());
+            child.GetTransform().SetLocalPosition(Vec3{1.1f, 0.2f, 0.9f});
+            (twin == 0 ? moved : byHand).push_back(&group.GetTransform());
+            (twin == 0 ? moved : byHand).push_back(&child.GetTransform());
+            if (twin == 0) {
+                bodies.push_back(&group.AddBehaviour<engine::Body>());
+                bodies.push_back(&child.AddBehaviour<engine::Body>());
+            }
+        }
+    }
+    std::vector<Vec3> velocity(bodies.size(), Vec3{0.0f});
+    auto start = [&](std::initializer_list<size_t> which, bool go) {
+        for (size_t i : which) {
+            velocity[i] = go ? (i % 2 == 0 ? groupVelocity : childVelocity) : Vec3{0.0f};
+            bodies[i]->SetVelocity(velocity[i]);
+        }
+    };
+    auto run = [&](int steps) {
+        t.RunFixedSteps(steps);
+        const float dt = t.world.FixedDeltaTime();
+        for (int s = 0; s < steps; ++s)
+            for (size_t i = 0; i < byHand.size(); ++i)
+                if (velocity[i] != Vec3{0.0f})
+                    byHand[i]->SetPosition(byHand[i]->Position() + velocity[i] * dt);
+    };
+    start({5, 3, 1}, true);  // the children, newest first
+    run(3);
+    start({4, 0, 2}, true);  // their groups, older than every moving body
+    run(3);
+    start({3}, false);
+    run(2);
+    start({3}, true);
+    run(2);
+    for (size_t i = 0; i < moved.size(); ++i) {
+        EXPECT_EQ(moved[i]->LocalPosition(), byHand[i]->LocalPosition()) << i;
+        EXPECT_EQ(moved[i]->Position(), byHand[i]->Position()) << i;
+    }
+}
+
 }  // namespace

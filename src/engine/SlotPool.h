@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+// Equal slots carved from large blocks, for objects that are made one after another and then
+// walked in that order on every step: handed out in address order while none has come back,
+// they are read front to back instead of from all over the heap. Slots start on a cache line;
+// a slot given back is the next one handed out. Blocks are kept until the pool goes.
+class SlotPool {
+  public:
+    explicit SlotPool(size_t objectSize, size_t slotsPerBlock = 256);
+    ~SlotPool();
+    SlotPool(const SlotPool&) = delete;
+    SlotPool& operator=(const SlotPool&) = delete;
+
+    size_t SlotSize() const { return slotSize_; }
+    void* Allocate();
+    void Free(void* slot);
+
+  private:
+    struct FreeSlot {
+        FreeSlot* next;
+    };
+    static constexpr size_t kAlign = 64;
+    size_t slotSize_;
+    size_t blockBytes_;
+    std::byte* next_ = nullptr;  // the unused rest of the newest block
+    std::byte* end_ = nullptr;
+    FreeSlot* free_ = nullptr;
+    std::vector<std::byte*> blocks_;
+};
+
+}  // namespace engine

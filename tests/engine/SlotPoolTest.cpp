@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "engine/SlotPool.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TEST_HAS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEST_HAS_ASAN 1
+#endif
+#endif
+
+namespace {
+
+// Slots come in address order, each on its own cache line and over several blocks; a slot
+// given back is the next one handed out, and no two held slots overlap.
+TEST(SlotPool, HandsOutAlignedSlotsInAddressOrderAndReusesFreedOnes) {
+    engine::SlotPool pool(100, 4);
+    ASSERT_EQ(pool.SlotSize(), 128u);
+    std::vector<char*> held;
+    for (int i = 0; i < 10; ++i) held.push_back(static_cast<char*>(pool.Allocate()));
+    for (size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(held[i]) % 64, 0u) << i;
+        if (i % 4 != 0) {
+            EXPECT_EQ(held[i] - held[i - 1], 128) << i;
+        }
+        std::memset(held[i], static_cast<int>(i), pool.SlotSize());
+    }
+    for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i][127], static_cast<char>(i)) << i;
+    EXPECT_EQ(std::set<char*>(held.begin(), held.end()).size(), held.size());
+
+    pool.Free(held[6]);
+    pool.Free(held[2]);
+    EXPECT_EQ(pool.Allocate(), held[2]);
+    EXPECT_EQ(pool.Allocate(), held[6]);
+    EXPECT_EQ(pool.Allocate(), held[9] + 128) << "then the rest of the newest block";
+}
+
+// A slot that was given back is caught when touched, as freed heap memory would be.
+TEST(SlotPool, AFreedSlotIsCaughtByTheAddressSanitizer) {
+#ifndef TEST_HAS_ASAN
+    GTEST_SKIP() << "built without the address sanitizer";
+#else
+    engine::SlotPool pool(64);
+    char* kept = static_cast<char*>(pool.Allocate());
+    kept[8] = 1;
+    pool.Free(kept);
+    EXPECT_DEATH(*static_cast<volatile char*>(kept + 8) = 2, "use-after-poison");
+#endif
+}
+
+}  // namespace
