@@ -343,7 +343,7 @@ void World::StartRoutine(Behaviour& owner, Routine routine) {
     routines_.Start(owner, h);
 }
 
-void World::StopRoutines(const Behaviour& owner) {
+void World::StopRoutines(Behaviour& owner) {
     routines_.Stop(owner);
 }
 

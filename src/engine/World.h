@@ -117,7 +117,7 @@ class World {
 
     // --- routines and delayed calls (used through Behaviour)
     void StartRoutine(Behaviour& owner, Routine routine);
-    void StopRoutines(const Behaviour& owner);
+    void StopRoutines(Behaviour& owner);
     size_t RoutineCount() const;
     void Invoke(Behaviour& owner, std::string name, float delay, std::function<void()> fn);
     void CancelInvoke(const Behaviour& owner, const std::string& name);
