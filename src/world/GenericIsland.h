@@ -45,13 +45,21 @@ class GenericIsland : public engine::Behaviour,
                       public Generic::IPaintable {
   public:
     engine::Vec3 ClosestPosition_{0.0f};
+
+  private:
+    // Every step's hook and every touching pair's contact hook read these first: they sit on
+    // one cache line with the references and the area size read with them.
+    bool isMoving_ = false;
+    bool isConnectig_ = false;
+
+  public:
     engine::Ref<engine::Transform> IslandTransform;
     engine::Ref<ControlSystem> islandSystem;
+    float gameAreaSize = 0.0f;
     engine::Curve curve;
     engine::Ref<engine::Collider> islandCollider;
     std::vector<Utility::ConnectingSides> SideTiles;
     std::vector<engine::Ref<engine::MeshRenderer>> Materials;
-    float gameAreaSize = 0.0f;
     Utility::ConnectingSides* closestSide = nullptr;  // one of SideTiles, or none
 
     // ICollector
@@ -110,8 +118,6 @@ class GenericIsland : public engine::Behaviour,
     void OnClaimedArrived(Generic::ICollectable& claimed);
     void PullBackIntoArea();
 
-    bool isMoving_ = false;
-    bool isConnectig_ = false;
     std::weak_ptr<Generic::Node> MyNode_;
 };
 
