@@ -1,5 +1,6 @@
 #include "islands/ControlSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Gizmos.h"
@@ -87,6 +88,14 @@ void ControlSystem::AddIslandTile(GenericIsland* island) {
     }
     island->Paint(IslandSkin());
     OnIslandConnect(*island);
+}
+
+void ControlSystem::ReserveForClaims() {
+    size_t claims = 0;
+    for (const auto& tile : Islands)
+        if (const GenericIsland* t = tile.Get(); t && t->isConnectig()) ++claims;
+    const size_t needed = Islands.size() + claims;
+    if (needed > Islands.capacity()) Islands.reserve(std::max(needed, 2 * Islands.capacity()));
 }
 
 void ControlSystem::AddUnit(Unit& unit) {

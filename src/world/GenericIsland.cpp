@@ -97,6 +97,8 @@ void GenericIsland::OnIslandTake(engine::Collider& other) {
     target.SetTag(GetObject().Tag());
     isConnectig_ = true;
     claimingGroup_ = islandSystem;
+    // The claim starts a routine, so this frame allocates anyway; the arrival need not.
+    if (islandSystem) islandSystem->ReserveForClaims();
     auto* collectable = target.GetBehaviour<Generic::ICollectable>();
     if (!collectable) {
         EndClaim();
