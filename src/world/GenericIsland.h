@@ -108,6 +108,8 @@ class GenericIsland : public engine::Behaviour,
     // What this tile is pulling in while isConnectig, so that a claim that ends without a join
     // (the claimed object destroyed or hidden on the way) frees this tile to collect again.
     engine::Ref<engine::Behaviour> claimed_;
+    Generic::ICollectable* claimedCollectable_ =
+        nullptr;  // the same object, read while claimed_ is
     // The group this tile claimed for. The claimed tile joins only that group: if this tile
     // has since been freed and taken by another group, the tile arrives free.
     engine::Ref<ControlSystem> claimingGroup_;
