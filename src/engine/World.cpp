@@ -149,6 +149,12 @@ void World::ReleaseDestroyed() {
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->Destroyed(); });
 }
 
+void World::ReserveChildren(Transform& parent, size_t count) {
+    std::vector<Transform*>& children = parent.children_;
+    const size_t needed = children.size() + count;
+    if (needed > children.capacity()) children.reserve(std::max(needed, 2 * children.capacity()));
+}
+
 void World::OnBodyMoving(Body& body) {
     body.moving_ = true;
     movingBodies_.push_back(&body);

@@ -137,6 +137,10 @@ class World {
     // Called by SceneObject.
     void OnBehaviourAdded(Behaviour& b);
     void NotifyActiveChanged(SceneObject& object, bool nowActive);
+    // Makes room under `parent` for `count` more children, so that attaching them later (in a
+    // frame that may start and make nothing) allocates nothing.
+    void ReserveChildren(Transform& parent, size_t count);
+
     // Called by Body when it is given a velocity.
     void OnBodyMoving(Body& body);
 

@@ -113,8 +113,13 @@ void ControlSystem::ReserveForClaims() {
     size_t claims = 0;
     for (const auto& tile : Islands)
         if (const GenericIsland* t = tile.Get(); t && t->isConnectig()) ++claims;
-    const size_t needed = Islands.size() + claims;
-    if (needed > Islands.capacity()) Islands.reserve(std::max(needed, 2 * Islands.capacity()));
+    const auto reserve = [](auto& list, size_t needed) {
+        if (needed > list.capacity()) list.reserve(std::max(needed, 2 * list.capacity()));
+    };
+    reserve(Islands, Islands.size() + claims);
+    // A turret tile brings its gunner along, who joins the units and the group's children.
+    reserve(Units, Units.size() + claims);
+    GetWorld().ReserveChildren(*SystemTransform, 2 * claims);
 }
 
 void ControlSystem::AddUnit(Unit& unit) {
