@@ -57,6 +57,10 @@ class World {
     // Builds the template under `parent` at world `position`; its creation hooks run once the
     // whole tree is built, object by object in build order.
     SceneObject& Copy(const Template& tmpl, Transform* parent, const Vec3& position);
+    // Makes room under `parent` for `count` more children, so that attaching them later (in a
+    // frame that may start and make nothing) allocates nothing.
+    void ReserveChildren(Transform& parent, size_t count);
+
     // Defers creation hooks while a scene or template is being built.
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
@@ -137,10 +141,6 @@ class World {
     // Called by SceneObject.
     void OnBehaviourAdded(Behaviour& b);
     void NotifyActiveChanged(SceneObject& object, bool nowActive);
-    // Makes room under `parent` for `count` more children, so that attaching them later (in a
-    // frame that may start and make nothing) allocates nothing.
-    void ReserveChildren(Transform& parent, size_t count);
-
     // Called by Body when it is given a velocity.
     void OnBodyMoving(Body& body);
 
