@@ -1,6 +1,22 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include "Benchmarks.h"
+
+namespace bench {
+namespace {
+bool failed = false;
+}
+void CheckFailed(const std::string& what) {
+    std::fprintf(stderr, "check failed: %s\n", what.c_str());
+    std::fflush(stderr);
+    failed = true;
+}
+bool AnyCheckFailed() {
+    return failed;
+}
+}  // namespace bench
 
 int main(int argc, char** argv) {
     bench::RegisterContactBenchmarks();
@@ -10,5 +26,5 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return bench::AnyCheckFailed() ? 1 : 0;
 }

@@ -104,6 +104,10 @@ void Stage(benchmark::State& state, int scale) {
                  scale, scene.Summary().c_str(), static_cast<double>(scene.PlayerGridError()),
                  static_cast<unsigned long long>(quietAllocations),
                  static_cast<unsigned long long>(quietFrames));
+    // The stage plays the same frames on every run, so this count never varies by chance.
+    if (quietAllocations > 0)
+        CheckFailed("stage x" + std::to_string(scale) + ": " + std::to_string(quietAllocations) +
+                    " allocations in frames that started no routine and made no object");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Allocations.h"
 #include "Benchmarks.h"
 #include "engine/Behaviour.h"
 #include "engine/World.h"
@@ -19,6 +20,12 @@ namespace {
     std::fprintf(stderr, "world benchmark: %s\n", what.c_str());
     std::fflush(stderr);
     std::exit(EXIT_FAILURE);
+}
+
+// Steady frames allocate nothing: a frame that starts no routine and makes no object reuses
+// what earlier frames made room for.
+void NoAllocations(uint64_t made, const char* frames) {
+    if (made > 0) CheckFailed(std::to_string(made) + " allocations in " + frames);
 }
 
 class Counting final : public engine::Behaviour {
@@ -57,8 +64,11 @@ void Frame(benchmark::State& state, bool fixedSteps) {
     const double frame = world.FixedDeltaTime();
     world.Step(frame);  // first-frame hooks
     const uint64_t before = world.FixedStepCount();
+    const uint64_t allocations = AllocationCount();
 
     for (auto _ : state) world.Step(frame);
+
+    NoAllocations(AllocationCount() - allocations, "frames of trivial hooks");
 
     const uint64_t want = fixedSteps ? state.iterations() : 0;
     if (world.FixedStepCount() - before != want)
@@ -86,8 +96,11 @@ void Resume(benchmark::State& state, bool fixedStep) {
     if (world.RoutineCount() != routines) Fail("routines did not start");
     const double frame = world.FixedDeltaTime();
     world.Step(frame);
+    const uint64_t allocations = AllocationCount();
 
     for (auto _ : state) world.Step(frame);
+
+    NoAllocations(AllocationCount() - allocations, "frames that resume routines");
 
     // One step on start, one in the warm-up frame, then one per frame.
     const uint64_t want = kPerBehaviour * (state.iterations() + 2);

@@ -17,9 +17,19 @@ bool Animator::GetBool(const std::string& name) const {
     return it != bools_.end() && it->second;
 }
 
+Animator::Animator() {
+    // A soldier boards with a trigger that stays set: its room is made with the animator, not
+    // in the frame the soldier comes aboard.
+    triggers_.reserve(2);
+}
+
 void Animator::SetTrigger(const std::string& name) {
+    // Playing uses the trigger up.
+    if (IsActiveAndEnabled() && HasEvents(name)) {
+        Play(name);
+        return;
+    }
     if (!IsTriggerSet(name)) triggers_.push_back(name);
-    if (IsActiveAndEnabled() && HasEvents(name)) Play(name);
 }
 
 void Animator::ResetTrigger(const std::string& name) {

@@ -19,6 +19,8 @@ namespace engine {
 // wait while the time scale is 0; deactivating or destroying the object drops them.
 class Animator : public Behaviour {
   public:
+    Animator();
+
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
     // False for a parameter never set.
     bool GetBool(const std::string& name) const;

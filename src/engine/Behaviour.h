@@ -75,6 +75,7 @@ class Behaviour : public Handleable {
     friend class World;
     friend class SceneObject;
     friend class ContactTracker;
+    friend class RoutineScheduler;
     // Whether the engine calls this behaviour's hooks now: started, enabled and on an object
     // active in the hierarchy (which a destroyed object never is).
     bool HooksRun() const;
@@ -82,6 +83,7 @@ class Behaviour : public Handleable {
     SceneObject* object_ = nullptr;
     bool created_ = false;
     bool started_ = false;
+    uint32_t routineCount_ = 0;  // routines running, so that stopping none costs nothing
 };
 
 }  // namespace engine

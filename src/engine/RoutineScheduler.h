@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -25,7 +25,7 @@ class RoutineScheduler {
     // Registers the routine and runs its first step; the owner is alive and active.
     void Start(Behaviour& owner, Routine::Handle handle);
     // Ends every routine of `owner` without another step, also from inside one of them.
-    void Stop(const Behaviour& owner);
+    void Stop(Behaviour& owner);
     // Ends every routine at once (the world is going).
     void DestroyAll();
     size_t Count() const;
@@ -38,17 +38,29 @@ class RoutineScheduler {
     void Resume(WaitKind phase, double now, uint64_t frame);
 
   private:
+    // The passes of a frame; a wait belongs to the one pass that can end it.
+    enum Pass { kFixedPass, kFramePass, kEndOfFramePass, kNoPass, kPasses = kNoPass };
+    static Pass PassOf(WaitKind kind);
+
+    // Kept in place, in creation order, with a copy of the wait beside it, so that a pass
+    // reads one array and touches only the frames of the routines it resumes.
     struct Entry {
-        Routine::Handle handle;
+        Routine::Handle handle;  // none once the routine has ended
         Behaviour* owner;
         Handle ownerHandle;
+        double until = 0.0;
+        uint64_t mark = 0;
+        WaitKind kind = WaitKind::None;
         bool running = false;
         bool stopped = false;
     };
-    void Run(Entry& e);
-    static void FinishIfDone(Entry& e);
+    void Run(size_t index);
+    void FinishIfDone(Entry& e);
+    void SetKind(Entry& e, WaitKind kind);
 
-    std::vector<std::unique_ptr<Entry>> routines_;
+    std::vector<Entry> routines_;
+    std::array<size_t, kPasses> waiting_{};  // routines waiting for each pass
+    bool anyEnded_ = false;                  // entries to drop at the end of a pass
     uint64_t fixedPasses_ = 0;
     uint64_t endOfFramePasses_ = 0;
     uint64_t started_ = 0;

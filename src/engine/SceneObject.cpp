@@ -47,7 +47,11 @@ void SceneObject::NotifyActiveChanged(bool nowActive) {
     // Children that are inactive by themselves stay inactive either way. The hooks may
     // re-parent children, so the list is read as it was; the copies share one stack, which
     // keeps its room, so that showing and hiding objects allocates nothing.
-    static std::vector<Transform*> snapshots;
+    static std::vector<Transform*> snapshots = [] {
+        std::vector<Transform*> room;
+        room.reserve(1024);  // more than the deepest hierarchy of the game holds at once
+        return room;
+    }();
     const size_t begin = snapshots.size();
     snapshots.insert(snapshots.end(), transform_.Children().begin(), transform_.Children().end());
     const size_t end = snapshots.size();

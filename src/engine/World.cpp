@@ -151,6 +151,12 @@ void World::ReleaseDestroyed() {
     std::erase_if(objects_, [](const Owned& o) { return !o.handle.Alive(); });
 }
 
+void World::ReserveChildren(Transform& parent, size_t count) {
+    std::vector<Transform*>& children = parent.children_;
+    const size_t needed = children.size() + count;
+    if (needed > children.capacity()) children.reserve(std::max(needed, 2 * children.capacity()));
+}
+
 void World::OnBodyMoving(Body& body) {
     bodies_.Add(body);
 }
@@ -319,7 +325,7 @@ void World::StartRoutine(Behaviour& owner, Routine routine) {
     routines_.Start(owner, h);
 }
 
-void World::StopRoutines(const Behaviour& owner) {
+void World::StopRoutines(Behaviour& owner) {
     routines_.Stop(owner);
 }
 

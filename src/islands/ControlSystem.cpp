@@ -1,5 +1,6 @@
 #include "islands/ControlSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Gizmos.h"
@@ -32,10 +33,29 @@ void ControlSystem::OnFirstFrame() {
     StartRoutine(RandomUnitsMove());
 }
 
+namespace {
+// Whether moving `t` by `delta` would leave it exactly as it is. A root moved by +0 keeps its
+// position to the bit, unless a coordinate is -0 (which the move turns into +0) or not finite,
+// or the rotation that turns the move is not finite.
+bool MovesNowhere(const engine::Transform& t, const Vec3& delta) {
+    if (t.Parent()) return false;
+    const Vec3 p = t.LocalPosition();
+    const engine::Quat q = t.LocalRotation();
+    for (int i = 0; i < 3; ++i) {
+        if (delta[i] != 0.0f || std::signbit(delta[i])) return false;
+        if (!std::isfinite(p[i]) || (p[i] == 0.0f && std::signbit(p[i]))) return false;
+    }
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+}  // namespace
+
 void ControlSystem::OnFixedStep() {
     if (Lock) return;
     const Vec3 direction = engine::Normalized(Axis());
-    SystemTransform->Translate(direction * engine::Time::FixedDeltaTime() * MoveSpeed);
+    const Vec3 delta = direction * engine::Time::FixedDeltaTime() * MoveSpeed;
+    // A group that stands still is not moved by nothing: that would mark every tile and unit
+    // on it as moved, and each would compose its place anew when next read.
+    if (!MovesNowhere(*SystemTransform, delta)) SystemTransform->Translate(delta);
 
     if (moveSounder && !moveSounds.empty()) {
         if (engine::SqrMagnitude(Axis()) > 0.01f && !moveSounder->IsPlaying()) {
@@ -87,6 +107,19 @@ void ControlSystem::AddIslandTile(GenericIsland* island) {
     }
     island->Paint(IslandSkin());
     OnIslandConnect(*island);
+}
+
+void ControlSystem::ReserveForClaims() {
+    size_t claims = 0;
+    for (const auto& tile : Islands)
+        if (const GenericIsland* t = tile.Get(); t && t->isConnectig()) ++claims;
+    const auto reserve = [](auto& list, size_t needed) {
+        if (needed > list.capacity()) list.reserve(std::max(needed, 2 * list.capacity()));
+    };
+    reserve(Islands, Islands.size() + claims);
+    // A turret tile brings its gunner along, who joins the units and the group's children.
+    reserve(Units, Units.size() + claims);
+    GetWorld().ReserveChildren(*SystemTransform, 2 * claims);
 }
 
 void ControlSystem::AddUnit(Unit& unit) {

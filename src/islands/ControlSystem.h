@@ -67,6 +67,10 @@ class ControlSystem : public engine::Behaviour {
     engine::Routine RandomUnitsMove();
 
     void AddIslandTile(GenericIsland* island);
+    // Makes room for every tile the group's tiles are pulling in (in Islands, Units and under
+    // the group's transform), so that a tile joining later, in a frame that may start and make
+    // nothing, does not allocate.
+    void ReserveForClaims();
     // The member tile on the cell at `position` other than `except`, or none.
     GenericIsland* TileAt(const engine::Vec3& position,
                           const GenericIsland* except = nullptr) const;

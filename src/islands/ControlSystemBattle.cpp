@@ -12,13 +12,14 @@ namespace Varn::IslandsNamespace {
 using engine::Vec3;
 
 namespace {
-// The neighbours of a unit's tile that could seat one more unit.
-std::vector<UnitsIsland*> FreeNeighbours(UnitsIsland& tile) {
-    std::vector<UnitsIsland*> out;
-    for (GenericIsland* n : tile.GetConnectedIslands())
-        if (auto* u = dynamic_cast<UnitsIsland*>(n); u && u->GetEmptyUnitContainerCount() > 0)
-            out.push_back(u);
-    return out;
+// Calls `fn` on each neighbour of a unit's tile that could seat one more unit, in side order.
+// Walked in place: a battle or a unit's stroll should not build lists on the heap.
+template <class F>
+void ForEachFreeNeighbour(const UnitsIsland& tile, F fn) {
+    for (const auto& side : tile.SideTiles) {
+        auto* u = dynamic_cast<UnitsIsland*>(side.connectedIsland.Get());
+        if (u && u->GetEmptyUnitContainerCount() > 0) fn(*u);
+    }
 }
 
 void SendTo(Unit& unit, UnitsIsland& tile, engine::Callback<> onArrival) {
@@ -72,12 +73,19 @@ engine::Routine ControlSystem::BattleProcess(engine::Ref<ControlSystem> targetIs
 void ControlSystem::Action(engine::Ref<Unit> unit, engine::Ref<ControlSystem> targetIsland) {
     if (!unit || !targetIsland) return;
     // Only living targets: a shot at a dead one would end at once and pick again.
-    std::vector<engine::Ref<Unit>> living;
-    for (auto& t : targetIsland->Units)
-        if (t && t->CurrentHealth() > 0.0f) living.push_back(t);
-    if (living.empty()) return;
-    engine::Ref<Unit> target =
-        living[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(living.size())))];
+    const auto isLiving = [](const engine::Ref<Unit>& t) { return t && t->CurrentHealth() > 0.0f; };
+    const std::vector<engine::Ref<Unit>>& units = targetIsland->Units;
+    int living = 0;
+    for (const auto& t : units) living += isLiving(t) ? 1 : 0;
+    if (living == 0) return;
+    int pick = engine::Random::Range(0, living);
+    engine::Ref<Unit> target;
+    for (const auto& t : units) {
+        if (isLiving(t) && pick-- == 0) {
+            target = t;
+            break;
+        }
+    }
     engine::Ref<ControlSystem> self{this};
     unit->StartRoutine(
         unit->Damage(target, 0.7f, engine::Callback<>{self, [self, unit, targetIsland] {
@@ -90,17 +98,16 @@ void ControlSystem::SetUnitNearTo(Vec3 contactPoint) {
     for (size_t i = 0; i < Units.size(); ++i) {
         engine::Ref<Unit> unit = Units[i];
         if (!unit || !unit->CurrentIsland) continue;
-        const std::vector<UnitsIsland*> candidates = FreeNeighbours(*unit->CurrentIsland);
-        if (candidates.empty()) continue;
         UnitsIsland* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
-        for (UnitsIsland* c : candidates) {
-            const float d = engine::SqrMagnitude(c->IslandPosition() - contactPoint);
+        ForEachFreeNeighbour(*unit->CurrentIsland, [&](UnitsIsland& c) {
+            const float d = engine::SqrMagnitude(c.IslandPosition() - contactPoint);
             if (d < bestDistance) {
-                best = c;
+                best = &c;
                 bestDistance = d;
             }
-        }
+        });
+        if (!best) continue;
         unit->StopAllRoutines();
         unit->Stop();
         SendTo(*unit, *best, engine::Callback<>{self, [self] { ++self->battleCounter; }});
@@ -112,10 +119,14 @@ void ControlSystem::PutUnitToRandomTiles() {
     engine::Ref<Unit> unit =
         Units[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Units.size())))];
     if (!unit || !unit->CurrentIsland || unit->isMoving()) return;
-    const std::vector<UnitsIsland*> candidates = FreeNeighbours(*unit->CurrentIsland);
-    if (candidates.empty()) return;
-    UnitsIsland* pick = candidates[static_cast<size_t>(
-        engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    int candidates = 0;
+    ForEachFreeNeighbour(*unit->CurrentIsland, [&](UnitsIsland&) { ++candidates; });
+    if (candidates == 0) return;
+    int left = engine::Random::Range(0, candidates);
+    UnitsIsland* pick = nullptr;
+    ForEachFreeNeighbour(*unit->CurrentIsland, [&](UnitsIsland& c) {
+        if (left-- == 0) pick = &c;
+    });
     SendTo(*unit, *pick, {});
 }
 

@@ -21,7 +21,7 @@ bool IslandSystem::IsOutsideArea(const Vec3& p) const {
 int IslandSystem::Influence() const {
     float sum = 0.0f;
     for (const auto& unit : Units)
-        if (unit) sum += unit->CurrentHealth();
+        if (const Unit* u = unit.Get()) sum += u->CurrentHealth();
     // Halfway goes to the even neighbour; beyond the int range the value saturates.
     return StoredKeys::SaturatingInt(std::nearbyint(static_cast<double>(sum)));
 }

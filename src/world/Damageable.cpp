@@ -1,6 +1,8 @@
 #include "world/Damageable.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace Varn::UnitNamespace {
 
@@ -12,7 +14,11 @@ void Damageable::SetCurrentHealth(float value) {
 
 void Damageable::Hit(float power) {
     SetCurrentHealth(CurrentHealth() - power);
-    SetCurrentHealth(std::max(0.0f, CurrentHealth()));
+    // Set again only when the clamp changes it: the same health again would only redraw the
+    // bar and recount the group's score to the same values.
+    const float clamped = std::max(0.0f, CurrentHealth());
+    if (std::bit_cast<uint32_t>(clamped) != std::bit_cast<uint32_t>(CurrentHealth()))
+        SetCurrentHealth(clamped);
 }
 
 void Damageable::OnFirstFrame() {

@@ -97,12 +97,16 @@ void GenericIsland::OnIslandTake(engine::Collider& other) {
     target.SetTag(GetObject().Tag());
     isConnectig_ = true;
     claimingGroup_ = islandSystem;
+    // The claim starts a routine, so this frame allocates anyway; the arrival need not.
+    if (islandSystem) islandSystem->ReserveForClaims();
     auto* collectable = target.GetBehaviour<Generic::ICollectable>();
     if (!collectable) {
         EndClaim();
         return;
     }
     claimed_ = dynamic_cast<engine::Behaviour*>(collectable);
+    // Kept, so that the step's check need not cast back each time.
+    claimedCollectable_ = collectable;
     engine::Ref<GenericIsland> self{this};
     collectable->OnTakeBy(*this, Generic::ConnectCallback{self, [self](Generic::ICollectable& c) {
                                                               self->OnClaimedArrived(c);
@@ -137,6 +141,7 @@ void GenericIsland::EndClaim() {
     closestSide = nullptr;
     isConnectig_ = false;
     claimed_.Reset();
+    claimedCollectable_ = nullptr;
     claimingGroup_.Reset();
 }
 
@@ -184,7 +189,7 @@ void GenericIsland::HandleContact(engine::Collider& other) {
 
 void GenericIsland::OnFixedStep() {
     if (isConnectig_ && claimed_.RawPointer() != nullptr) {
-        auto* c = claimed_ ? dynamic_cast<Generic::ICollectable*>(claimed_.Get()) : nullptr;
+        Generic::ICollectable* c = claimed_ ? claimedCollectable_ : nullptr;
         if (!c || !c->isMoving()) EndClaim();
     }
     // A claimed tile on its way is the collect motion's, also when its cell lies beyond the edge.

@@ -45,13 +45,21 @@ class GenericIsland : public engine::Behaviour,
                       public Generic::IPaintable {
   public:
     engine::Vec3 ClosestPosition_{0.0f};
+
+  private:
+    // Every step's hook and every touching pair's contact hook read these first: they sit on
+    // one cache line with the references and the area size read with them.
+    bool isMoving_ = false;
+    bool isConnectig_ = false;
+
+  public:
     engine::Ref<engine::Transform> IslandTransform;
     engine::Ref<ControlSystem> islandSystem;
+    float gameAreaSize = 0.0f;
     engine::Curve curve;
     engine::Ref<engine::Collider> islandCollider;
     std::vector<Utility::ConnectingSides> SideTiles;
     std::vector<engine::Ref<engine::MeshRenderer>> Materials;
-    float gameAreaSize = 0.0f;
     Utility::ConnectingSides* closestSide = nullptr;  // one of SideTiles, or none
 
     // ICollector
@@ -102,6 +110,8 @@ class GenericIsland : public engine::Behaviour,
     // What this tile is pulling in while isConnectig, so that a claim that ends without a join
     // (the claimed object destroyed or hidden on the way) frees this tile to collect again.
     engine::Ref<engine::Behaviour> claimed_;
+    Generic::ICollectable* claimedCollectable_ =
+        nullptr;  // the same object, read while claimed_ is
     // The group this tile claimed for. The claimed tile joins only that group: if this tile
     // has since been freed and taken by another group, the tile arrives free.
     engine::Ref<ControlSystem> claimingGroup_;
@@ -112,8 +122,6 @@ class GenericIsland : public engine::Behaviour,
     void OnClaimedArrived(Generic::ICollectable& claimed);
     void PullBackIntoArea();
 
-    bool isMoving_ = false;
-    bool isConnectig_ = false;
     std::weak_ptr<Generic::Node> MyNode_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -209,6 +210,111 @@ TEST(RoutineCondition, OnlyTriviallyDestructibleConditionsAreTaken) {
     EXPECT_FALSE(WaitUntilTakes([name] { return name.empty(); }));
     EXPECT_FALSE(WaitUntilTakes([list] { return list.empty(); }));
     EXPECT_FALSE(WaitUntilTakes(std::function<bool()>{[] { return true; }}));
+}
+
+// Routines of several behaviours writing to one log, to see the order of a pass.
+class Logger : public engine::Behaviour {
+  public:
+    std::vector<std::string>* log = nullptr;
+    Logger* other = nullptr;
+
+    Routine FixedThenFrames(std::string name) {
+        co_await engine::WaitFixedStep();
+        log->push_back(name + " fixed");
+        for (;;) {
+            co_await engine::WaitNextFrame();
+            log->push_back(name);
+        }
+    }
+    Routine EndOfFrameThenSeconds(std::string name) {
+        co_await engine::WaitEndOfFrame();
+        log->push_back(name + " end of frame");
+        for (;;) {
+            co_await engine::WaitSeconds(0.0f);
+            log->push_back(name);
+        }
+    }
+    Routine Frames(std::string name) {
+        for (int i = 0;; ++i) {
+            log->push_back(name + std::to_string(i));
+            co_await engine::WaitNextFrame();
+        }
+    }
+    // Starts a routine on `other` on its second step, then stops `other`'s on its third.
+    Routine StartsThenStops() {
+        log->push_back("starter");
+        co_await engine::WaitNextFrame();
+        other->StartRoutine(other->Frames("started"));
+        co_await engine::WaitNextFrame();
+        other->StopAllRoutines();
+        log->push_back("stopped the other");
+    }
+};
+
+struct RoutineOrderTest : ::testing::Test {
+    TestWorld t;
+    std::vector<std::string> log;
+    Logger& a = Make("a");
+    Logger& b = Make("b");
+    Logger& c = Make("c");
+    Logger& Make(const char* name) {
+        Logger& l = t.Create(name).AddBehaviour<Logger>();
+        l.log = &log;
+        return l;
+    }
+    void SetUp() override { t.world.SetFrameLength(t.world.FixedDeltaTime()); }
+};
+
+TEST_F(RoutineOrderTest, APassResumesInCreationOrderWhateverEachWaitedForBefore) {
+    a.StartRoutine(a.FixedThenFrames("a"));
+    b.StartRoutine(b.Frames("b"));
+    c.StartRoutine(c.EndOfFrameThenSeconds("c"));
+    t.RunFrames(1);
+    log.clear();
+    t.RunFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b2", "c"}));
+}
+
+TEST_F(RoutineOrderTest, ARoutineStartedOrStoppedInAPassDoesNotRunInItAgain) {
+    a.other = &c;
+    a.StartRoutine(a.StartsThenStops());
+    b.StartRoutine(b.Frames("b"));
+    t.RunFrames(3);
+    // The routine started in the first frame's pass waits for the next, where the stop comes
+    // before its turn: it never takes a second step.
+    EXPECT_EQ(log, (std::vector<std::string>{"starter", "b0", "started0", "b1", "stopped the other",
+                                             "b2", "b3"}));
+    EXPECT_EQ(t.world.RoutineCount(), 1u);
+}
+
+// Starts routines as it dies: ending a routine may grow the list it sits in.
+struct StartsOnDestruction {
+    Logger* target;
+    ~StartsOnDestruction() {
+        for (int i = 0; i < 64; ++i) target->StartRoutine(target->Frames("late"));
+    }
+};
+
+class Dying : public engine::Behaviour {
+  public:
+    Logger* target = nullptr;
+    Routine Waits() {
+        StartsOnDestruction guard{target};
+        co_await engine::WaitNextFrame();
+        co_await engine::WaitNextFrame();
+    }
+};
+
+TEST_F(RoutineOrderTest, ARoutineWhoseEndStartsOthersEndsCleanly) {
+    Dying& dying = t.Create("dying").AddBehaviour<Dying>();
+    dying.target = &a;
+    dying.StartRoutine(dying.Waits());
+    dying.StopAllRoutines();  // ended from outside a pass
+    EXPECT_EQ(t.world.RoutineCount(), 64u);
+    dying.StartRoutine(dying.Waits());
+    t.RunFrames(2);  // ended by its last step, inside a pass
+    EXPECT_EQ(t.world.RoutineCount(), 128u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "late0"), 128);
 }
 
 class Caller : public engine::Behaviour {

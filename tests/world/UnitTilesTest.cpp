@@ -449,6 +449,26 @@ TEST_F(UnitTilesTest, TheSailFacesTheGroupsDirectionOfTravel) {
     }
 }
 
+TEST_F(UnitTilesTest, TheSailKeepsFacingTheHeadingWhateverTurnsUnderIt) {
+    auto& steered = scene.MakeGroup<SteeredGroup>(Vec3{0, 0, -10});
+    auto& sail = CopyFree<SailIsland>(scenes::Templates::SailTile(), Vec3{2, 0, -10});
+    steered.AddIslandTile(&sail);
+    steered.axis = Vec3{1, 0, 0};
+    const engine::Quat facing = engine::FromEuler(Vec3{-90.0f, 90.0f, 0.0f});
+    const auto facesTheHeading = [&] {
+        return std::abs(glm::dot(sail.RotatorTF->Rotation(), facing)) > 1.0f - 1e-5f;
+    };
+    t.RunFixedSteps(2);
+    ASSERT_TRUE(facesTheHeading());
+    // The same heading, while the tile turns and while something else turns the sail.
+    sail.GetTransform().SetEulerAngles(Vec3{0.0f, 30.0f, 0.0f});
+    t.RunFixedSteps(1);
+    EXPECT_TRUE(facesTheHeading()) << "the tile turned";
+    sail.RotatorTF->SetEulerAngles(Vec3{0.0f, 0.0f, 0.0f});
+    t.RunFixedSteps(1);
+    EXPECT_TRUE(facesTheHeading()) << "the sail was turned away";
+}
+
 TEST_F(UnitTilesTest, AFreeSailTileKeepsItsSailAndIsPulledBackIntoTheArea) {
     auto& sail = CopyFree<SailIsland>(scenes::Templates::SailTile(), Vec3{18.1f, 0, 0});
     const engine::Quat before = sail.RotatorTF->Rotation();
