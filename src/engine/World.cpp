@@ -37,6 +37,7 @@ World::~World() {
     bodies_.Clear();
     for (auto& o : objects_) Handle::Retire(o.handle);
     objects_.clear();
+    released_.clear();
     CurrentWorld() = previous_;
 }
 
@@ -55,6 +56,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
     objects_.push_back({std::move(owned), o.GetHandle()});
+    if (released_.capacity() < objects_.capacity()) released_.reserve(objects_.capacity());
     o.sequence_ = ++objectSequence_;
     if (parent) o.GetTransform().SetParent(parent, false);
     return o;
@@ -148,7 +150,28 @@ void World::ReleaseDestroyed() {
     contacts_.ReleaseDestroyed();
     bodies_.ReleaseDestroyed();
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.ownerHandle.Alive(); });
-    std::erase_if(objects_, [](const Owned& o) { return !o.handle.Alive(); });
+    // Nothing refers to these objects any more; they are freed a few a frame (FreeReleased),
+    // as a group that goes down takes a hundred or more with it. Past the room kept for them
+    // (taken as objects are made, so that this never allocates) they go at once.
+    for (Owned& o : objects_) {
+        if (o.handle.Alive()) continue;
+        if (released_.size() < released_.capacity()) released_.push_back(std::move(o.object));
+        o.object.reset();
+    }
+    std::erase_if(objects_, [](const Owned& o) { return !o.object; });
+}
+
+void World::FreeReleased(size_t count) {
+    count = std::min(count, released_.size() - releasedFreed_);
+    for (size_t i = 0; i < count; ++i) released_[releasedFreed_++].reset();
+    if (releasedFreed_ == released_.size()) {
+        released_.clear();
+        releasedFreed_ = 0;
+    } else if (releasedFreed_ > released_.size() / 2) {
+        released_.erase(released_.begin(),
+                        released_.begin() + static_cast<ptrdiff_t>(releasedFreed_));
+        releasedFreed_ = 0;
+    }
 }
 
 void World::ReserveChildren(Transform& parent, size_t count) {
@@ -196,6 +219,7 @@ void World::LoadSceneNow(int index) {
             Destroy(obj);
     }
     ReleaseDestroyed();
+    FreeReleased(released_.size());
     activeScene_ = index;
     sceneLoadTime_ = time_;
     BeginBuild();
@@ -284,6 +308,8 @@ void World::Step(double frameSeconds) {
     input_.pointerDown = false;
     input_.pointerUp = false;
     ReleaseDestroyed();
+    // At least an eighth of those waiting, so that the list cannot grow without end.
+    FreeReleased(std::max<size_t>(kFreedPerFrame, (released_.size() - releasedFreed_) / 8));
     Lap(StepProfile::FramePhase);
 }
 

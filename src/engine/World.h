@@ -196,6 +196,12 @@ class World {
         Handle handle;
     };
     std::vector<Owned> objects_;
+    // Destroyed objects taken off every list, freed in creation order of their release, a
+    // few a frame; from `releasedFreed_` on still to free.
+    std::vector<std::unique_ptr<SceneObject>> released_;
+    size_t releasedFreed_ = 0;
+    static constexpr size_t kFreedPerFrame = 16;
+    void FreeReleased(size_t count);
     std::vector<Listed> behaviours_;  // creation order
     // Per hook, the behaviours whose class has it, in creation order.
     std::vector<Behaviour*> fixedStepHooks_, frameHooks_, lateFrameHooks_, gizmosHooks_;
