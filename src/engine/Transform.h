@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -91,6 +92,12 @@ class Transform : public Handleable {
     size_t ChildCount() const { return children_.size(); }
     Transform& GetChild(size_t i) const { return *children_[i]; }
     bool IsChildOf(const Transform& other) const;
+    // Makes room for `count` more children, so that adding them later allocates nothing.
+    void ReserveChildren(size_t count) {
+        const size_t needed = children_.size() + count;
+        if (needed > children_.capacity())
+            children_.reserve(std::max(needed, 2 * children_.capacity()));
+    }
     // Moves this transform to the end of its parent's children: UI drawn later is on top.
     void SetAsLastSibling();
 

@@ -174,12 +174,6 @@ void World::FreeReleased(size_t count) {
     }
 }
 
-void World::ReserveChildren(Transform& parent, size_t count) {
-    std::vector<Transform*>& children = parent.children_;
-    const size_t needed = children.size() + count;
-    if (needed > children.capacity()) children.reserve(std::max(needed, 2 * children.capacity()));
-}
-
 void World::OnBodyMoving(Body& body) {
     bodies_.Add(body);
 }

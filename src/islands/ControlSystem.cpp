@@ -119,7 +119,7 @@ void ControlSystem::ReserveForClaims() {
     reserve(Islands, Islands.size() + claims);
     // A turret tile brings its gunner along, who joins the units and the group's children.
     reserve(Units, Units.size() + claims);
-    GetWorld().ReserveChildren(*SystemTransform, 2 * claims);
+    SystemTransform->ReserveChildren(2 * claims);
 }
 
 void ControlSystem::AddUnit(Unit& unit) {
