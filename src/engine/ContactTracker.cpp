@@ -224,28 +224,16 @@ void ContactTracker::Deliver() {
         // Hooks may add to `late_`: the pair is copied and written back by place.
         const size_t at = fromLate ? lateNext_++ : k++;
         Contact c = fromLate ? late_[at] : contacts_[at];
-        bool newPair = true;
-        if (fromLate) {
-            const auto seen = std::lower_bound(
-                previous_.begin(), previous_.end(), c, [](const Contact& x, const Contact& y) {
-                    return x.seqA < y.seqA || (x.seqA == y.seqA && x.seqB < y.seqB);
-                });
-            if (seen != previous_.end() && seen->seqA == c.seqA && seen->seqB == c.seqB) {
-                newPair = false;
-                c.heardA = seen->heardA;
-                c.heardB = seen->heardB;
-            }
-        } else {
-            while (last < previous_.size() &&
-                   (previous_[last].seqA < c.seqA ||
-                    (previous_[last].seqA == c.seqA && previous_[last].seqB < c.seqB)))
-                ++last;
-            if (last < previous_.size() && previous_[last].seqA == c.seqA &&
-                previous_[last].seqB == c.seqB) {
-                newPair = false;
-                c.heardA = previous_[last].heardA;
-                c.heardB = previous_[last].heardB;
-            }
+        // The walk, late pairs included, goes in sequence order: so does last step's list.
+        while (last < previous_.size() &&
+               (previous_[last].seqA < c.seqA ||
+                (previous_[last].seqA == c.seqA && previous_[last].seqB < c.seqB)))
+            ++last;
+        const bool newPair = last == previous_.size() || previous_[last].seqA != c.seqA ||
+                             previous_[last].seqB != c.seqB;
+        if (!newPair) {
+            c.heardA = previous_[last].heardA;
+            c.heardB = previous_[last].heardB;
         }
         turnA_ = c.a;
         turnB_ = c.b;
