@@ -7,6 +7,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/SlotPool.h"
 
 namespace engine {
 
@@ -21,6 +22,9 @@ class Behaviour : public Handleable {
   public:
     Behaviour() = default;
     virtual ~Behaviour() = default;
+    // From the scene's pools, so that the engine's walks read memory front to back.
+    static void* operator new(size_t bytes) { return AllocateSceneMemory(bytes); }
+    static void operator delete(void* p, size_t bytes) { FreeSceneMemory(p, bytes); }
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
 

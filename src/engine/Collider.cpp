@@ -6,27 +6,6 @@
 
 namespace engine {
 
-namespace {
-// Never destroyed: a collider may go after every static has.
-SlotPool& Colliders() {
-    static SlotPool* pool = new SlotPool(sizeof(Collider));
-    return *pool;
-}
-}  // namespace
-
-void* Collider::operator new(size_t bytes) {
-    // A class derived from this one is bigger and goes to the heap.
-    return bytes == sizeof(Collider) ? Colliders().Allocate() : ::operator new(bytes);
-}
-
-void Collider::operator delete(void* p, size_t bytes) {
-    if (bytes == sizeof(Collider)) {
-        Colliders().Free(p);
-    } else {
-        ::operator delete(p);
-    }
-}
-
 Bounds Collider::GetBounds() const {
     // The chain above is validated once; the world values are then read as they stand.
     const Transform& t = GetObject().GetTransform();

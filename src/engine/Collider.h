@@ -16,9 +16,6 @@ class Collider : public Behaviour {
     Vec3 size{1.0f};
 
     Bounds GetBounds() const;
-    // Colliders sit side by side in creation order, the order the contact step walks them in.
-    static void* operator new(size_t bytes);
-    static void operator delete(void* p, size_t bytes);
 
     // Creation order among all colliders; contacts are dispatched in this order.
     uint64_t Sequence() const { return sequence_; }

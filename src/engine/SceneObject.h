@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Handle.h"
+#include "engine/SlotPool.h"
 #include "engine/Tag.h"
 #include "engine/Transform.h"
 
@@ -22,6 +23,9 @@ class SceneObject : public Handleable {
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+    // From the scene's pools, so that the engine's walks read memory front to back.
+    static void* operator new(size_t bytes) { return AllocateSceneMemory(bytes); }
+    static void operator delete(void* p, size_t bytes) { FreeSceneMemory(p, bytes); }
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

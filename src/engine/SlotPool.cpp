@@ -1,7 +1,13 @@
 #include "engine/SlotPool.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ENGINE_POOL_POISONS 1
@@ -32,14 +38,47 @@ void Unpoison([[maybe_unused]] void* p, [[maybe_unused]] size_t bytes) {
 }
 }  // namespace
 
+namespace {
+// Blocks are cut from chunks of one huge page each, which the system is asked to back with
+// one: a walk over thousands of objects then costs a few address translations, not one each.
+// Chunks are never given back; they are listed so that they stay reachable.
+constexpr size_t kChunk = size_t{2} << 20;
+constexpr size_t kLargestChunkBlock = kChunk / 4;
+
+std::byte* NewBlock(size_t bytes) {
+    if (bytes > kLargestChunkBlock)
+        return static_cast<std::byte*>(::operator new (bytes, std::align_val_t{64}));
+    struct Chunks {
+        std::vector<std::byte*> all;
+        std::byte* next = nullptr;
+        std::byte* end = nullptr;
+    };
+    static auto* chunks = new Chunks;  // never destroyed: pools are not either
+    if (static_cast<size_t>(chunks->end - chunks->next) < bytes) {
+        chunks->all.reserve(chunks->all.size() + 1);
+        auto* chunk = static_cast<std::byte*>(::operator new (kChunk, std::align_val_t{kChunk}));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(chunk, kChunk, MADV_HUGEPAGE);  // a hint: without it, plain pages
+#endif
+        chunks->all.push_back(chunk);
+        chunks->next = chunk;
+        chunks->end = chunk + kChunk;
+    }
+    std::byte* block = chunks->next;
+    chunks->next += bytes;
+    return block;
+}
+}  // namespace
+
 SlotPool::SlotPool(size_t objectSize, size_t slotsPerBlock)
     : slotSize_((std::max(objectSize, sizeof(FreeSlot)) + kAlign - 1) / kAlign * kAlign),
       blockBytes_(slotSize_ * std::max<size_t>(slotsPerBlock, 1)) {}
 
 SlotPool::~SlotPool() {
+    // Blocks cut from a chunk stay with it: the engine's pools live as long as the program.
     for (std::byte* block : blocks_) {
         Unpoison(block, blockBytes_);
-        ::operator delete (block, std::align_val_t{kAlign});
+        if (blockBytes_ > kLargestChunkBlock) ::operator delete (block, std::align_val_t{64});
     }
 }
 
@@ -51,14 +90,9 @@ void* SlotPool::Allocate() {
         return slot;
     }
     if (next_ == end_) {
-        auto* block =
-            static_cast<std::byte*>(::operator new (blockBytes_, std::align_val_t{kAlign}));
-        try {
-            blocks_.push_back(block);
-        } catch (...) {
-            ::operator delete (block, std::align_val_t{kAlign});
-            throw;
-        }
+        blocks_.reserve(blocks_.size() + 1);
+        std::byte* block = NewBlock(blockBytes_);
+        blocks_.push_back(block);
         Poison(block, blockBytes_);
         next_ = block;
         end_ = block + blockBytes_;
@@ -75,6 +109,32 @@ void SlotPool::Free(void* slot) {
     s->next = free_;
     free_ = s;
     Poison(slot, slotSize_);
+}
+
+namespace {
+constexpr size_t kLargestSlot = 2048;
+SlotPool* PoolFor(size_t bytes) {
+    // Never destroyed: an object may go after every static has. The engine runs on one thread.
+    static auto* pools = new std::array<SlotPool*, kLargestSlot / 64 + 1>{};
+    const size_t index = (bytes + 63) / 64;
+    SlotPool*& pool = (*pools)[index];
+    if (!pool) pool = new SlotPool(index * 64);
+    return pool;
+}
+}  // namespace
+
+void* AllocateSceneMemory(size_t bytes) {
+    if (bytes > kLargestSlot) return ::operator new(bytes);
+    return PoolFor(bytes)->Allocate();
+}
+
+void FreeSceneMemory(void* p, size_t bytes) {
+    if (!p) return;
+    if (bytes > kLargestSlot) {
+        ::operator delete(p);
+        return;
+    }
+    PoolFor(bytes)->Free(p);
 }
 
 }  // namespace engine

@@ -8,7 +8,8 @@ namespace engine {
 // Equal slots carved from large blocks, for objects that are made one after another and then
 // walked in that order on every step: handed out in address order while none has come back,
 // they are read front to back instead of from all over the heap. Slots start on a cache line;
-// a slot given back is the next one handed out. Blocks are kept until the pool goes.
+// a slot given back is the next one handed out. Blocks of up to 512 KiB are cut from chunks the
+// size of a huge page, which outlive the pool; bigger ones are freed with it.
 class SlotPool {
   public:
     explicit SlotPool(size_t objectSize, size_t slotsPerBlock = 256);
@@ -32,5 +33,11 @@ class SlotPool {
     FreeSlot* free_ = nullptr;
     std::vector<std::byte*> blocks_;
 };
+
+// Scene objects and behaviours come from here: one pool per size (in cache lines), so that what
+// is made one after another, as a template builds a group of tiles, sits side by side and a
+// walk over the scene reads memory front to back. Objects over 2 KiB go to the heap.
+void* AllocateSceneMemory(size_t bytes);
+void FreeSceneMemory(void* p, size_t bytes);
 
 }  // namespace engine

@@ -54,4 +54,24 @@ TEST(SlotPool, AFreedSlotIsCaughtByTheAddressSanitizer) {
 #endif
 }
 
+// Scene memory: objects of one size made one after another sit side by side, a freed one is
+// the next handed out, sizes that round to the same cache lines share a pool, and sizes past
+// the largest pool still work.
+TEST(SceneMemory, KeepsObjectsOfOneSizeSideBySide) {
+    void* a = engine::AllocateSceneMemory(1900);
+    void* b = engine::AllocateSceneMemory(1900);
+    void* c = engine::AllocateSceneMemory(1910);  // the same 30 cache lines
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 64, 0u);
+    EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 1920);
+    EXPECT_EQ(static_cast<char*>(c) - static_cast<char*>(b), 1920);
+    engine::FreeSceneMemory(b, 1900);
+    EXPECT_EQ(engine::AllocateSceneMemory(1920), b);
+
+    void* big = engine::AllocateSceneMemory(5000);
+    ASSERT_NE(big, nullptr);
+    std::memset(big, 1, 5000);
+    engine::FreeSceneMemory(big, 5000);
+    for (void* p : {a, b, c}) engine::FreeSceneMemory(p, 1900);
+}
+
 }  // namespace
