@@ -23,10 +23,8 @@ class Collider : public Behaviour {
   private:
     friend class World;
     friend class ContactTracker;
+    // Gathering the boxes reads the first two cache lines only and writes none of them.
     uint64_t sequence_ = 0;
-    // Its place among the boxes gathered in the tracker's step `boxStep_`.
-    uint32_t box_ = 0;
-    uint64_t boxStep_ = 0;
     // The last box, kept while the transform, centre and size are as they were.
     mutable Bounds bounds_{};
     mutable uint64_t boundsVersion_ = 0;

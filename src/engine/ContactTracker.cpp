@@ -70,7 +70,7 @@ void ContactTracker::Ignore(Tag a, Tag b) {
 uint8_t ContactTracker::LayerOf(const SceneObject& object) const {
     const uint32_t tag = object.GetTag().Index();
     const uint8_t rule = tag < ruleIndex_.size() ? ruleIndex_[tag] : 0;
-    return static_cast<uint8_t>(rule * 2 + (object.ContactHooks().empty() ? 1 : 0));
+    return static_cast<uint8_t>(rule * 2 + (object.HasContactHooks() ? 0 : 1));
 }
 
 bool ContactTracker::Heard(const SceneObject& a, const SceneObject& b) const {
@@ -78,7 +78,6 @@ bool ContactTracker::Heard(const SceneObject& a, const SceneObject& b) const {
 }
 
 void ContactTracker::Step(StepProfile* profile) {
-    ++steps_;
     Gather();
     if (profile) profile->Lap(StepProfile::Bodies);
     pairs_.clear();
@@ -111,8 +110,6 @@ void ContactTracker::Gather() {
         Collider* c = colliders_[k];
         const SceneObject& o = c->GetObject();
         if (!c->enabled || o.Destroyed() || !c->created_ || !o.ActiveInHierarchy()) continue;
-        c->box_ = n;
-        c->boxStep_ = steps_;
         boxes_[n] = c->GetBounds();
         boxInfo_[n] = {c, &o, c->sequence_, c->GetHandle()};
         if (filtering_) layers_[n] = LayerOf(o);
@@ -164,8 +161,13 @@ void ContactTracker::OnTagChanged(const SceneObject& object) {
     const PairFilter filter = Filter();
     for (const auto& behaviour : object.Behaviours()) {
         const auto* collider = dynamic_cast<const Collider*>(behaviour.get());
-        if (!collider || collider->boxStep_ != steps_) continue;
-        const uint32_t i = collider->box_;
+        if (!collider) continue;
+        // The boxes are in creation order: its box, if it was gathered this step.
+        const auto at = std::lower_bound(
+            boxInfo_.begin(), boxInfo_.end(), collider->sequence_,
+            [](const BoxInfo& box, uint64_t sequence) { return box.sequence < sequence; });
+        if (at == boxInfo_.end() || at->collider != collider) continue;
+        const auto i = static_cast<uint32_t>(at - boxInfo_.begin());
         // The pairs of this box that were left out when the pairs were found and whose turn is
         // still to come: their tags are looked at again then.
         overlapping_.clear();

@@ -82,7 +82,6 @@ class ContactTracker {
     std::unique_ptr<Broadphase> broadphase_;
     std::vector<Collider*> colliders_;  // creation order
     uint64_t sequence_ = 0;
-    uint64_t steps_ = 0;
 
     // Per box, in creation order too: its collider, what identifies it and its object, read
     // once while gathering and kept side by side, so that ordering and delivering the pairs

@@ -5,7 +5,7 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::string name)
-    : world_(&world), transform_(*this), name_(std::move(name)) {
+    : transform_(*this), world_(&world), name_(std::move(name)) {
     handle_ = Handle::Allocate();
     transform_.handle_ = handle_;
 }
@@ -66,7 +66,10 @@ void SceneObject::NotifyActiveChanged(bool nowActive) {
 void SceneObject::AttachBehaviour(std::unique_ptr<Behaviour> b) {
     b->object_ = this;
     b->handle_ = handle_;
-    if (b->hooks_ & Behaviour::kContactHook) contactHooks_.push_back(b.get());
+    if (b->hooks_ & Behaviour::kContactHook) {
+        contactHooks_.push_back(b.get());
+        hasContactHooks_ = true;
+    }
     Behaviour& ref = *b;
     behaviours_.push_back(std::move(b));
     world_->OnBehaviourAdded(ref);

@@ -76,6 +76,7 @@ class SceneObject : public Handleable {
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
     // The behaviours with a contact hook, in the order they were added.
     const std::vector<Behaviour*>& ContactHooks() const { return contactHooks_; }
+    bool HasContactHooks() const { return hasContactHooks_; }
 
   private:
     friend class World;
@@ -86,16 +87,19 @@ class SceneObject : public Handleable {
     void RefreshActive();
     void NotifyActiveChanged(bool nowActive);
 
-    // What the contact and frame loops read comes first, to share a cache line or two.
-    World* world_;
+    // What the contact and frame loops read, with what validating a transform and reading a
+    // root's place read of it, fills the object's first cache line (objects start on one).
     engine::Tag tag_;
-    bool activeSelf_ = true;
+    bool activeSelf_ : 1 = true;
+    bool destroyed_ : 1 = false;
+    // Kept up to date by every change of the two above and of the parent's.
+    bool activeInHierarchy_ : 1 = true;
+    bool hasContactHooks_ : 1 = false;
+    Transform transform_;
+    World* world_;
     bool keepAcrossLoads_ = false;
-    bool destroyed_ = false;
-    bool activeInHierarchy_ = true;  // kept up to date by every change of the three above
     std::vector<Behaviour*> contactHooks_;
     uint64_t sequence_ = 0;  // creation order in its world: the build order of creation hooks
-    Transform transform_;
     std::string name_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };

@@ -118,13 +118,14 @@ class Transform : public Handleable {
     }
     void Refresh() const;
 
-    // What validating reads comes first.
-    SceneObject* object_;
+    // What validating a root and reading its place read comes first: with the object's hot
+    // fields, one cache line.
     Transform* parent_ = nullptr;
-    mutable bool dirty_ = true;
     mutable uint64_t version_ = 0;
-    mutable uint64_t parentVersion_ = 0;  // the parent's version this one was composed with
     Vec3 localPosition_{0.0f};
+    mutable bool dirty_ = true;
+    SceneObject* object_;
+    mutable uint64_t parentVersion_ = 0;  // the parent's version this one was composed with
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
