@@ -34,7 +34,7 @@ void ContactTracker::ReleaseDestroyed() {
 
 void ContactTracker::Clear() {
     colliders_.clear();
-    boxInfo_.clear();
+    boxColliders_.clear();
     contacts_.clear();
     previous_.clear();
     late_.clear();
@@ -95,28 +95,29 @@ void ContactTracker::Gather() {
     // Written in place, then cut to the boxes that take part: no growing on the way.
     const size_t count = colliders_.size();
     boxes_.resize(count);
-    boxInfo_.resize(count);
+    boxColliders_.resize(count);
     layers_.resize(filtering_ ? count : 0);
     uint32_t n = 0;
     // Colliders and their objects live apart in memory: ask for them some steps ahead, so that
     // a big scene's walk is not one cache miss after another.
     for (size_t k = 0; k < count; ++k) {
-        if (k + 16 < count) __builtin_prefetch(colliders_[k + 16]);
-        if (k + 8 < count) {
-            const Collider* ahead = colliders_[k + 8];
-            __builtin_prefetch(&ahead->GetObject());
-            __builtin_prefetch(&ahead->GetTransform());
+        if (k + 16 < count) {
+            const auto* ahead = reinterpret_cast<const char*>(colliders_[k + 16]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);  // the collider's second line: its last box
         }
+        // The object's first line holds what is read of it and of its transform.
+        if (k + 8 < count) __builtin_prefetch(&colliders_[k + 8]->GetObject());
         Collider* c = colliders_[k];
         const SceneObject& o = c->GetObject();
         if (!c->enabled || o.Destroyed() || !c->created_ || !o.ActiveInHierarchy()) continue;
         boxes_[n] = c->GetBounds();
-        boxInfo_[n] = {c, &o, c->sequence_, c->GetHandle()};
+        boxColliders_[n] = c;
         if (filtering_) layers_[n] = LayerOf(o);
         ++n;
     }
     boxes_.resize(n);
-    boxInfo_.resize(n);
+    boxColliders_.resize(n);
     if (filtering_) layers_.resize(n);
 }
 
@@ -143,14 +144,14 @@ void ContactTracker::Order() {
         for (uint32_t p = begin + 1; p < end; ++p)  // a box meets a handful of others
             for (uint32_t q = p; q > begin && bucketed_[q - 1] > bucketed_[q]; --q)
                 std::swap(bucketed_[q - 1], bucketed_[q]);
-        const SceneObject* object = boxInfo_[i].object;
-        const uint64_t sequence = boxInfo_[i].sequence;
+        const SceneObject* object = &boxColliders_[i]->GetObject();
+        const uint64_t sequence = boxColliders_[i]->sequence_;
         for (uint32_t p = begin; p < end; ++p) {
             const uint32_t j = bucketed_[p];
-            const BoxInfo& other = boxInfo_[j];
-            if (other.object == object) continue;
+            const Collider& other = *boxColliders_[j];
+            if (&other.GetObject() == object) continue;
             if (filter.Active() && filter.Ignores(static_cast<uint32_t>(i), j)) continue;
-            contacts_.push_back({sequence, other.sequence, static_cast<uint32_t>(i), j, 0, 0});
+            contacts_.push_back({sequence, other.sequence_, static_cast<uint32_t>(i), j, 0, 0});
         }
         begin = end;
     }
@@ -164,19 +165,19 @@ void ContactTracker::OnTagChanged(const SceneObject& object) {
         if (!collider) continue;
         // The boxes are in creation order: its box, if it was gathered this step.
         const auto at = std::lower_bound(
-            boxInfo_.begin(), boxInfo_.end(), collider->sequence_,
-            [](const BoxInfo& box, uint64_t sequence) { return box.sequence < sequence; });
-        if (at == boxInfo_.end() || at->collider != collider) continue;
-        const auto i = static_cast<uint32_t>(at - boxInfo_.begin());
+            boxColliders_.begin(), boxColliders_.end(), collider->sequence_,
+            [](const Collider* box, uint64_t sequence) { return box->sequence_ < sequence; });
+        if (at == boxColliders_.end() || *at != collider) continue;
+        const auto i = static_cast<uint32_t>(at - boxColliders_.begin());
         // The pairs of this box that were left out when the pairs were found and whose turn is
         // still to come: their tags are looked at again then.
         overlapping_.clear();
         broadphase_->FindOverlapping(boxes_, i, overlapping_);
         for (const uint32_t j : overlapping_) {
-            if (boxInfo_[j].object == &object || !filter.Ignores(i, j)) continue;
+            if (&boxColliders_[j]->GetObject() == &object || !filter.Ignores(i, j)) continue;
             const uint32_t a = std::min(i, j), b = std::max(i, j);
             if (a < turnA_ || (a == turnA_ && b <= turnB_)) continue;
-            const Contact c{boxInfo_[a].sequence, boxInfo_[b].sequence, a, b, 0, 0};
+            const Contact c{boxColliders_[a]->sequence_, boxColliders_[b]->sequence_, a, b, 0, 0};
             const auto at = std::lower_bound(late_.begin() + static_cast<ptrdiff_t>(lateNext_),
                                              late_.end(), c, Before);
             if (at != late_.end() && at->a == a && at->b == b) continue;
@@ -220,8 +221,8 @@ void ContactTracker::Deliver() {
         // The objects some pairs ahead: in a big scene each would be a cache miss.
         if (k + 8 < contacts_.size()) {
             const Contact& ahead = contacts_[k + 8];
-            __builtin_prefetch(boxInfo_[ahead.a].object);
-            __builtin_prefetch(boxInfo_[ahead.b].object);
+            __builtin_prefetch(boxColliders_[ahead.a]);
+            __builtin_prefetch(boxColliders_[ahead.b]);
         }
         // Hooks may add to `late_`: the pair is copied and written back by place.
         const size_t at = fromLate ? lateNext_++ : k++;
@@ -239,12 +240,14 @@ void ContactTracker::Deliver() {
         }
         turnA_ = c.a;
         turnB_ = c.b;
-        const BoxInfo& a = boxInfo_[c.a];
-        const BoxInfo& b = boxInfo_[c.b];
-        if (a.handle.Alive() && b.handle.Alive()) {
-            if (Heard(*a.object, *b.object)) {
-                DeliverTo(*a.collider, a.handle, *b.collider, b.handle, c.heardA, newPair);
-                DeliverTo(*b.collider, b.handle, *a.collider, a.handle, c.heardB, newPair);
+        // A collider outlives the step even when its object is destroyed in it.
+        Collider& a = *boxColliders_[c.a];
+        Collider& b = *boxColliders_[c.b];
+        const Handle ha = a.GetHandle(), hb = b.GetHandle();
+        if (ha.Alive() && hb.Alive()) {
+            if (Heard(a.GetObject(), b.GetObject())) {
+                DeliverTo(a, ha, b, hb, c.heardA, newPair);
+                DeliverTo(b, hb, a, ha, c.heardB, newPair);
             } else {
                 // Ignored now: once it is not, the pair is heard as new.
                 c.heardA = c.heardB = 0;

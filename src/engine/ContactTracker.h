@@ -83,17 +83,10 @@ class ContactTracker {
     std::vector<Collider*> colliders_;  // creation order
     uint64_t sequence_ = 0;
 
-    // Per box, in creation order too: its collider, what identifies it and its object, read
-    // once while gathering and kept side by side, so that ordering and delivering the pairs
-    // touch one line per box and no collider.
-    struct BoxInfo {
-        Collider* collider;
-        const SceneObject* object;
-        uint64_t sequence;
-        Handle handle;
-    };
+    // Per box, in creation order too: its world box and its collider. Only the boxes of pairs
+    // are looked at further, through their colliders.
     std::vector<Bounds> boxes_;
-    std::vector<BoxInfo> boxInfo_;
+    std::vector<Collider*> boxColliders_;
     std::vector<uint8_t> layers_;  // per box, as gathered
     std::vector<std::pair<uint32_t, uint32_t>> pairs_;
     // The pairs bucketed by their first box: with boxes in creation order, reading the buckets
