@@ -168,7 +168,12 @@ class World {
     template <class Hook>
     void RunHooks(const std::vector<Behaviour*>& list, Hook hook) {
         for (size_t i = 0; i < list.size(); ++i) {
-            if (i + 16 < list.size()) __builtin_prefetch(list[i + 16]);
+            if (i + 16 < list.size()) {
+                // A behaviour's first line is the engine's; its own hot fields follow.
+                const auto* ahead = reinterpret_cast<const char*>(list[i + 16]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
             if (i + 8 < list.size()) __builtin_prefetch(&list[i + 8]->GetObject());
             if (list[i]->HooksRun()) hook(*list[i]);
         }
