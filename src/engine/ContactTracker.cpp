@@ -206,6 +206,33 @@ void ContactTracker::DeliverTo(Collider& self, Handle selfHandle, Collider& othe
     }
 }
 
+void ContactTracker::Prefetch(size_t k) const {
+    // What a pair's delivery reads, asked for in stages some pairs ahead (in a big scene each
+    // would be a cache miss): the colliders, then their objects and contact hook lists, then
+    // the lists, then the first listeners. Each stage reads what the one before asked for.
+    // Everything read here lives until the end of the frame.
+    const size_t count = contacts_.size();
+    auto each = [&](size_t ahead, auto&& fn) {
+        if (k + ahead >= count) return;
+        fn(*boxColliders_[contacts_[k + ahead].a]);
+        fn(*boxColliders_[contacts_[k + ahead].b]);
+    };
+    each(16, [](const Collider& c) { __builtin_prefetch(&c); });
+    each(10, [](const Collider& c) {
+        const SceneObject& o = c.GetObject();
+        __builtin_prefetch(&o);
+        __builtin_prefetch(&o.ContactHooks());
+    });
+    each(5, [](const Collider& c) { __builtin_prefetch(c.GetObject().ContactHooks().data()); });
+    each(2, [](const Collider& c) {
+        const std::vector<Behaviour*>& hooks = c.GetObject().ContactHooks();
+        if (hooks.empty()) return;
+        const auto* listener = reinterpret_cast<const char*>(hooks.front());
+        __builtin_prefetch(listener);
+        __builtin_prefetch(listener + 64);
+    });
+}
+
 void ContactTracker::Deliver() {
     late_.clear();
     lateNext_ = 0;
@@ -218,12 +245,7 @@ void ContactTracker::Deliver() {
         const bool fromLate = lateNext_ < late_.size() &&
                               (k == contacts_.size() || Before(late_[lateNext_], contacts_[k]));
         if (!fromLate && k == contacts_.size()) break;
-        // The objects some pairs ahead: in a big scene each would be a cache miss.
-        if (k + 8 < contacts_.size()) {
-            const Contact& ahead = contacts_[k + 8];
-            __builtin_prefetch(boxColliders_[ahead.a]);
-            __builtin_prefetch(boxColliders_[ahead.b]);
-        }
+        Prefetch(k);
         // Hooks may add to `late_`: the pair is copied and written back by place.
         const size_t at = fromLate ? lateNext_++ : k++;
         Contact c = fromLate ? late_[at] : contacts_[at];

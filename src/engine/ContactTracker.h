@@ -69,6 +69,8 @@ class ContactTracker {
     void Gather();
     void Order();
     void Deliver();
+    // Asks for the memory that delivering the pairs after the k-th will read.
+    void Prefetch(size_t k) const;
     // Whether the pair's objects, with the tags they have now, can hear it.
     bool Heard(const SceneObject& a, const SceneObject& b) const;
     // The layer the pair filter knows an object by: its tag's place in the rules, and whether
