@@ -197,10 +197,16 @@ void GenericIsland::OnFixedStep() {
 }
 
 void GenericIsland::PullBackIntoArea() {
-    const Vec3 p = IslandTransform->Position();
+    // Most tiles are their own island transform: with this tile's own handle it is alive, and
+    // the look-up in the handle table, a cache miss for each of thousands of free tiles, is
+    // not needed.
+    const bool own = IslandTransform.RawPointer() == &GetTransform() &&
+                     IslandTransform.GetHandle() == GetHandle();
+    engine::Transform& t = own ? GetTransform() : *IslandTransform;
+    const Vec3 p = t.Position();
     const float s = gameAreaSize;
     if (p.x > s - 2.0f || p.x < -s || p.z > s - 2.0f || p.z < -s)
-        IslandTransform->SetPosition(p - engine::Normalized(p) * 0.1f);
+        t.SetPosition(p - engine::Normalized(p) * 0.1f);
 }
 
 void GenericIsland::OnFirstFrame() {
