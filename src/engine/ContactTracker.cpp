@@ -189,7 +189,9 @@ void ContactTracker::OnTagChanged(const SceneObject& object) {
 // Hooks may destroy or deactivate objects: both sides are tested before every call.
 void ContactTracker::DeliverTo(Collider& self, Handle selfHandle, Collider& other,
                                Handle otherHandle, uint64_t& heard, bool newPair) {
-    // Only the behaviours with a contact hook: the others' hooks do nothing.
+    // Only the behaviours with a contact hook: the others' hooks do nothing. Whether there are
+    // any is on the object's first line, the list further on.
+    if (!self.GetObject().HasContactHooks()) return;
     const std::vector<Behaviour*>& hooks = self.GetObject().ContactHooks();
     for (size_t k = 0; k < hooks.size(); ++k) {
         if (!selfHandle.Alive() || !otherHandle.Alive()) return;
@@ -208,8 +210,9 @@ void ContactTracker::DeliverTo(Collider& self, Handle selfHandle, Collider& othe
 
 void ContactTracker::Prefetch(size_t k) const {
     // What a pair's delivery reads, asked for in stages some pairs ahead (in a big scene each
-    // would be a cache miss): the colliders, then their objects and contact hook lists, then
-    // the lists, then the first listeners. Each stage reads what the one before asked for.
+    // would be a cache miss): the colliders, their objects, then those objects' contact hook
+    // lists, the lists' contents and the first listeners. Each stage reads what the one before
+    // asked for.
     // Everything read here lives until the end of the frame.
     const size_t count = contacts_.size();
     auto each = [&](size_t ahead, auto&& fn) {
@@ -218,16 +221,18 @@ void ContactTracker::Prefetch(size_t k) const {
         fn(*boxColliders_[contacts_[k + ahead].b]);
     };
     each(16, [](const Collider& c) { __builtin_prefetch(&c); });
-    each(10, [](const Collider& c) {
-        const SceneObject& o = c.GetObject();
-        __builtin_prefetch(&o);
-        __builtin_prefetch(&o.ContactHooks());
+    each(10, [](const Collider& c) { __builtin_prefetch(&c.GetObject()); });
+    // An object without contact hooks is not read past its first line.
+    each(6, [](const Collider& c) {
+        if (c.GetObject().HasContactHooks()) __builtin_prefetch(&c.GetObject().ContactHooks());
     });
-    each(5, [](const Collider& c) { __builtin_prefetch(c.GetObject().ContactHooks().data()); });
-    each(2, [](const Collider& c) {
-        const std::vector<Behaviour*>& hooks = c.GetObject().ContactHooks();
-        if (hooks.empty()) return;
-        const auto* listener = reinterpret_cast<const char*>(hooks.front());
+    each(3, [](const Collider& c) {
+        if (c.GetObject().HasContactHooks())
+            __builtin_prefetch(c.GetObject().ContactHooks().data());
+    });
+    each(1, [](const Collider& c) {
+        if (!c.GetObject().HasContactHooks()) return;
+        const auto* listener = reinterpret_cast<const char*>(c.GetObject().ContactHooks().front());
         __builtin_prefetch(listener);
         __builtin_prefetch(listener + 64);
     });
