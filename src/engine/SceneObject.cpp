@@ -7,7 +7,6 @@ namespace engine {
 SceneObject::SceneObject(World& world, std::string name)
     : transform_(*this), world_(&world), name_(std::move(name)) {
     handle_ = Handle::Allocate();
-    transform_.handle_ = handle_;
 }
 
 SceneObject::~SceneObject() {

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+Handle Transform::GetHandle() const {
+    return object_->GetHandle();
+}
+
 // The same products, in the same order, as composing up the chain on every call. The parent
 // has been validated.
 void Transform::Refresh() const {

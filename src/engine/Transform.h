@@ -14,13 +14,16 @@ class SceneObject;
 enum class Space { Self, World };
 
 // Position, rotation and scale relative to a parent. World values are composed on demand.
-class Transform : public Handleable {
+class Transform {
   public:
     explicit Transform(SceneObject& owner) : object_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& GetObject() const { return *object_; }
+    // A transform lives and dies with its object and goes by the object's handle.
+    Handle GetHandle() const;
+    bool Alive() const { return GetHandle().Alive(); }
 
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vec3& p) {
@@ -118,14 +121,14 @@ class Transform : public Handleable {
     }
     void Refresh() const;
 
-    // What validating a root and reading its place read comes first: with the object's hot
+    // What validating and reading a root's place read comes first: with the object's hot
     // fields, one cache line.
     Transform* parent_ = nullptr;
     mutable uint64_t version_ = 0;
     Vec3 localPosition_{0.0f};
     mutable bool dirty_ = true;
-    SceneObject* object_;
     mutable uint64_t parentVersion_ = 0;  // the parent's version this one was composed with
+    SceneObject* object_;
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
