@@ -16,6 +16,12 @@ class Collider : public Behaviour {
     Vec3 size{1.0f};
 
     Bounds GetBounds() const;
+    // Colliders have a pool of their own, in creation order, the order the contact step walks
+    // them in; classes derived from this one go by their size.
+    static void* operator new(size_t bytes) {
+        return bytes == sizeof(Collider) ? AllocateSceneMemoryFor<Collider>()
+                                         : AllocateSceneMemory(bytes);
+    }
 
     // Creation order among all colliders; contacts are dispatched in this order.
     uint64_t Sequence() const { return sequence_; }

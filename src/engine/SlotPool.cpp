@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/Handle.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -44,6 +46,17 @@ namespace {
 // Chunks are never given back; they are listed so that they stay reachable.
 constexpr size_t kChunk = size_t{2} << 20;
 constexpr size_t kLargestChunkBlock = kChunk / 4;
+
+// The blocks of the scene's pools, by address.
+struct ListedBlock {
+    const std::byte* begin;
+    const std::byte* end;
+    SlotPool* pool;
+};
+std::vector<ListedBlock>& ListedBlocks() {
+    static auto* blocks = new std::vector<ListedBlock>;  // never destroyed, as the pools
+    return *blocks;
+}
 
 std::byte* NewBlock(size_t bytes) {
     if (bytes > kLargestChunkBlock)
@@ -93,6 +106,15 @@ void* SlotPool::Allocate() {
         blocks_.reserve(blocks_.size() + 1);
         std::byte* block = NewBlock(blockBytes_);
         blocks_.push_back(block);
+        if (listed_) {
+            std::vector<ListedBlock>& listed = ListedBlocks();
+            const ListedBlock entry{block, block + blockBytes_, this};
+            listed.insert(std::upper_bound(listed.begin(), listed.end(), entry,
+                                           [](const ListedBlock& a, const ListedBlock& b) {
+                                               return a.begin < b.begin;
+                                           }),
+                          entry);
+        }
         Poison(block, blockBytes_);
         next_ = block;
         end_ = block + blockBytes_;
@@ -112,29 +134,40 @@ void SlotPool::Free(void* slot) {
 }
 
 namespace {
-constexpr size_t kLargestSlot = 2048;
-SlotPool* PoolFor(size_t bytes) {
+SlotPool* SizePool(size_t bytes) {
     // Never destroyed: an object may go after every static has. The engine runs on one thread.
-    static auto* pools = new std::array<SlotPool*, kLargestSlot / 64 + 1>{};
+    static auto* pools = new std::array<SlotPool*, kLargestSceneSlot / 64 + 1>{};
     const size_t index = (bytes + 63) / 64;
     SlotPool*& pool = (*pools)[index];
-    if (!pool) pool = new SlotPool(index * 64);
+    if (!pool) pool = NewScenePool(index * 64);
     return pool;
 }
 }  // namespace
 
+SlotPool* NewScenePool(size_t objectSize) {
+    auto* pool = new SlotPool(objectSize);
+    pool->ListBlocks();
+    return pool;
+}
+
 void* AllocateSceneMemory(size_t bytes) {
-    if (bytes > kLargestSlot) return ::operator new(bytes);
-    return PoolFor(bytes)->Allocate();
+    if (bytes > kLargestSceneSlot) return ::operator new(bytes);
+    return SizePool(bytes)->Allocate();
 }
 
 void FreeSceneMemory(void* p, size_t bytes) {
     if (!p) return;
-    if (bytes > kLargestSlot) {
+    if (bytes > kLargestSceneSlot) {
         ::operator delete(p);
         return;
     }
-    PoolFor(bytes)->Free(p);
+    const auto* at = static_cast<const std::byte*>(p);
+    const std::vector<ListedBlock>& blocks = ListedBlocks();
+    auto it =
+        std::upper_bound(blocks.begin(), blocks.end(), at,
+                         [](const std::byte* a, const ListedBlock& b) { return a < b.begin; });
+    if (it == blocks.begin() || at >= (--it)->end) Fatal("FreeSceneMemory: not scene memory");
+    it->pool->Free(p);
 }
 
 }  // namespace engine

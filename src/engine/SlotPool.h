@@ -20,6 +20,8 @@ class SlotPool {
     size_t SlotSize() const { return slotSize_; }
     void* Allocate();
     void Free(void* slot);
+    // Lists every block it takes, so that FreeSceneMemory can tell the pool by the address.
+    void ListBlocks() { listed_ = true; }
 
   private:
     struct FreeSlot {
@@ -32,12 +34,28 @@ class SlotPool {
     std::byte* end_ = nullptr;
     FreeSlot* free_ = nullptr;
     std::vector<std::byte*> blocks_;
+    bool listed_ = false;
 };
 
-// Scene objects and behaviours come from here: one pool per size (in cache lines), so that what
-// is made one after another, as a template builds a group of tiles, sits side by side and a
-// walk over the scene reads memory front to back. Objects over 2 KiB go to the heap.
+// Scene objects and behaviours come from here: one pool per type (and one per size for those
+// made by plain `new`), so that what is made one after another, as templates build groups of
+// tiles, sits side by side with its kind and a walk over the colliders or over one kind of
+// behaviour reads memory front to back. Objects over 2 KiB go to the heap. FreeSceneMemory
+// finds the pool by the address.
+constexpr size_t kLargestSceneSlot = 2048;
+SlotPool* NewScenePool(size_t objectSize);
 void* AllocateSceneMemory(size_t bytes);
 void FreeSceneMemory(void* p, size_t bytes);
+
+template <class T>
+void* AllocateSceneMemoryFor() {
+    if constexpr (sizeof(T) > kLargestSceneSlot) {
+        return ::operator new(sizeof(T));
+    } else {
+        static SlotPool* pool =
+            NewScenePool(sizeof(T));  // never destroyed, as objects may outlive statics
+        return pool->Allocate();
+    }
+}
 
 }  // namespace engine

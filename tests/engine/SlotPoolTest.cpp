@@ -74,4 +74,21 @@ TEST(SceneMemory, KeepsObjectsOfOneSizeSideBySide) {
     for (void* p : {a, b, c}) engine::FreeSceneMemory(p, 1900);
 }
 
+// A type with a pool of its own: its objects sit side by side whatever else of its size is
+// made in between, and one given back by size alone returns to that pool, found by its address.
+TEST(SceneMemory, ATypeOfItsOwnKeepsItsPoolAndGetsItsSlotsBack) {
+    struct Probe {
+        char bytes[100];
+    };
+    void* a = engine::AllocateSceneMemoryFor<Probe>();
+    void* other = engine::AllocateSceneMemory(sizeof(Probe));
+    void* b = engine::AllocateSceneMemoryFor<Probe>();
+    EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 128);
+    engine::FreeSceneMemory(a, sizeof(Probe));
+    EXPECT_EQ(engine::AllocateSceneMemoryFor<Probe>(), a);
+    void* more = engine::AllocateSceneMemory(sizeof(Probe));
+    EXPECT_NE(more, a);
+    for (void* p : {a, b, other, more}) engine::FreeSceneMemory(p, sizeof(Probe));
+}
+
 }  // namespace
