@@ -37,11 +37,11 @@ class SlotPool {
     bool listed_ = false;
 };
 
-// Scene objects and behaviours come from here: one pool per type (and one per size for those
-// made by plain `new`), so that what is made one after another, as templates build groups of
-// tiles, sits side by side with its kind and a walk over the colliders or over one kind of
-// behaviour reads memory front to back. Objects over 2 KiB go to the heap. FreeSceneMemory
-// finds the pool by the address.
+// Scene objects and behaviours come from here: from pools by size (in cache lines), or from a
+// pool of its own for a type that asks (AllocateSceneMemoryFor, as colliders do). What is made
+// one after another, as templates build groups of tiles, then sits side by side and the
+// engine's walks read memory front to back. Objects over 2 KiB go to the heap. FreeSceneMemory
+// finds a slot's pool by its address.
 constexpr size_t kLargestSceneSlot = 2048;
 SlotPool* NewScenePool(size_t objectSize);
 void* AllocateSceneMemory(size_t bytes);
@@ -52,8 +52,8 @@ void* AllocateSceneMemoryFor() {
     if constexpr (sizeof(T) > kLargestSceneSlot) {
         return ::operator new(sizeof(T));
     } else {
-        static SlotPool* pool =
-            NewScenePool(sizeof(T));  // never destroyed, as objects may outlive statics
+        // Never destroyed: objects may outlive statics.
+        static SlotPool* pool = NewScenePool(sizeof(T));
         return pool->Allocate();
     }
 }
