@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "islands/ControlSystem.h"
 #include "islands/GenericAI.h"
+#include "islands/IslandSystem.h"
 #include "world/Unit.h"
 #include "world/UnitsIsland.h"
 
@@ -51,15 +52,21 @@ engine::Routine ControlSystem::BattleProcess(engine::Ref<ControlSystem> targetIs
     // deaths and joins show at once and nothing is read once the target is gone.
     while (targetIsland && !targetIsland->Units.empty()) {
         std::vector<engine::Ref<Unit>>& targets = targetIsland->Units;
-        for (size_t i = targets.size(); i-- > 0;) {
-            if (i >= targets.size()) continue;
-            const float power =
-                static_cast<float>(Units.size()) * 0.1f / static_cast<float>(targets.size());
-            engine::Ref<Unit> target = targets[i];
-            if (target) target->Hit(power);
-            if (!target || target->CurrentHealth() <= 0.0f) {
-                if (target) target->GetObject().SetActive(false);
-                targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(i));
+        {
+            // The target's score is counted once for the volley rather than at every hit, and
+            // before the wait: a dead unit leaves the list at zero health, so the count comes
+            // out as it did after the last hit.
+            const IslandSystem::ScoreBatch batch(targetIsland.Get());
+            for (size_t i = targets.size(); i-- > 0;) {
+                if (i >= targets.size()) continue;
+                const float power =
+                    static_cast<float>(Units.size()) * 0.1f / static_cast<float>(targets.size());
+                engine::Ref<Unit> target = targets[i];
+                if (target) target->Hit(power);
+                if (!target || target->CurrentHealth() <= 0.0f) {
+                    if (target) target->GetObject().SetActive(false);
+                    targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(i));
+                }
             }
         }
         co_await engine::WaitSeconds(0.1f);

@@ -69,7 +69,22 @@ void IslandSystem::OnFirstFrame() {
 }
 
 void IslandSystem::UpdateScoreText() {
+    if (scoreBatches_ > 0) {
+        scoreStale_ = true;
+        return;
+    }
     if (ScoreText) ScoreText->text = std::to_string(Influence());
+}
+
+IslandSystem::ScoreBatch::ScoreBatch(ControlSystem* group)
+    : group_(dynamic_cast<IslandSystem*>(group)) {
+    if (group_) ++group_->scoreBatches_;
+}
+
+IslandSystem::ScoreBatch::~ScoreBatch() {
+    if (!group_ || --group_->scoreBatches_ > 0 || !group_->scoreStale_) return;
+    group_->scoreStale_ = false;
+    group_->UpdateScoreText();
 }
 
 void IslandSystem::UpdateNameText() {

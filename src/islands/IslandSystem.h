@@ -31,9 +31,25 @@ class IslandSystem : public ControlSystem {
     void UpdateScoreText();
     void UpdateNameText();
 
+    // While one lives, the group's score is counted once, when it ends, instead of at every
+    // change: a volley of hits, with nothing in between that reads the score, counts it once.
+    // Nothing is held of a group that is gone by then (or that is no IslandSystem).
+    class ScoreBatch {
+      public:
+        explicit ScoreBatch(ControlSystem* group);
+        ~ScoreBatch();
+        ScoreBatch(const ScoreBatch&) = delete;
+        ScoreBatch& operator=(const ScoreBatch&) = delete;
+
+      private:
+        engine::Ref<IslandSystem> group_;
+    };
+
   private:
     void GetAreaSize();
     engine::Vec3 inputAxis_{0.0f};
+    int scoreBatches_ = 0;
+    bool scoreStale_ = false;
 };
 
 }  // namespace Varn::IslandsNamespace

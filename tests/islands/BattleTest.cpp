@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
+#include "engine/TextLabel3D.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/GenericAI.h"
 #include "support/IslandScene.h"
@@ -66,6 +68,24 @@ TEST_F(BattleTest, ADeathInAVolleyRemovesTheUnitAndRaisesTheRestOfThatVolley) {
     EXPECT_EQ(doomed->CurrentHealth(), 0.0f);
     EXPECT_FALSE(doomed->GetObject().ActiveSelf());
     for (auto& unit : b.Units) EXPECT_FLOAT_EQ(unit->CurrentHealth(), 1.0f - Power(3, 3));
+}
+
+// The target's score shows a volley by the end of the frame that fired it, its death included:
+// counted once for the volley, it reads as counted after the last hit.
+TEST_F(BattleTest, TheTargetsScoreShowsAVolleyInTheFrameThatFiredIt) {
+    auto& a = Army(0, {1, 1, 1});
+    auto& b = Army(20, {1.5f, 1.5f, 1.5f, Power(3, 4)});
+    auto& label = t.Create("score").AddBehaviour<engine::TextLabel3D>();
+    b.ScoreText = &label;
+    scene.Settle();
+    EXPECT_EQ(label.text, "5") << "4.575 rounds to 5";
+    Attack(a, b);
+    RunUntil([&] { return IslandScene::Hurt(b); });
+    ASSERT_EQ(b.Units.size(), 3u);
+    EXPECT_EQ(label.text, "4") << "three at 1.4 after the death";
+    EXPECT_EQ(label.text, std::to_string(b.Influence()));
+    t.RunFrames(1);
+    EXPECT_EQ(label.text, "4");
 }
 
 TEST_F(BattleTest, ASoldierJoiningTheTargetDuringTheBattleIsShotAtToo) {
