@@ -178,10 +178,10 @@ void ContactTracker::OnTagChanged(const SceneObject& object) {
             const uint32_t a = std::min(i, j), b = std::max(i, j);
             if (a < turnA_ || (a == turnA_ && b <= turnB_)) continue;
             const Contact c{boxColliders_[a]->sequence_, boxColliders_[b]->sequence_, a, b, 0, 0};
-            const auto at = std::lower_bound(late_.begin() + static_cast<ptrdiff_t>(lateNext_),
-                                             late_.end(), c, Before);
-            if (at != late_.end() && at->a == a && at->b == b) continue;
-            late_.insert(at, c);
+            const auto place = std::lower_bound(late_.begin() + static_cast<ptrdiff_t>(lateNext_),
+                                                late_.end(), c, Before);
+            if (place != late_.end() && place->a == a && place->b == b) continue;
+            late_.insert(place, c);
         }
     }
 }
@@ -212,8 +212,7 @@ void ContactTracker::Prefetch(size_t k) const {
     // What a pair's delivery reads, asked for in stages some pairs ahead (in a big scene each
     // would be a cache miss): the colliders, their objects, then those objects' contact hook
     // lists, the lists' contents and the first listeners. Each stage reads what the one before
-    // asked for.
-    // Everything read here lives until the end of the frame.
+    // asked for; everything read here lives until the end of the frame.
     const size_t count = contacts_.size();
     auto each = [&](size_t ahead, auto&& fn) {
         if (k + ahead >= count) return;

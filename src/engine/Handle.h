@@ -78,10 +78,9 @@ class Ref {
 
   private:
     static Handle HandleOf(T* p) {
-        if constexpr (std::is_base_of_v<Handleable, T>) {
-            return static_cast<const Handleable*>(p)->GetHandle();
-        } else if constexpr (requires { p->GetHandle(); }) {
-            return p->GetHandle();  // a part of an object that goes by the object's handle
+        // A Handleable, or a part of an object that goes by the object's handle.
+        if constexpr (requires { p->GetHandle(); }) {
+            return p->GetHandle();
         } else {
             auto* h = dynamic_cast<const Handleable*>(p);
             return h ? h->GetHandle() : Handle{};

@@ -38,9 +38,7 @@ void Unpoison([[maybe_unused]] void* p, [[maybe_unused]] size_t bytes) {
     ASAN_UNPOISON_MEMORY_REGION(p, bytes);
 #endif
 }
-}  // namespace
 
-namespace {
 // Blocks are cut from chunks of one huge page each, which the system is asked to back with
 // one: a walk over thousands of objects then costs a few address translations, not one each.
 // Chunks are never given back; they are listed so that they stay reachable.
