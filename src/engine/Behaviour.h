@@ -83,11 +83,15 @@ class Behaviour : public Handleable {
     // Whether the engine calls this behaviour's hooks now: started, enabled and on an object
     // active in the hierarchy (which a destroyed object never is).
     bool HooksRun() const;
-    uint32_t hooks_ = kAllHooks;
-    SceneObject* object_ = nullptr;
     bool created_ = false;
     bool started_ = false;
+    // A Collider, a Body: listed by the contact tracker, by the moving bodies.
+    bool collider_ : 1 = false;
+    bool body_ : 1 = false;
+    uint32_t hooks_ = kAllHooks;
+    SceneObject* object_ = nullptr;
     uint32_t routineCount_ = 0;  // routines running, so that stopping none costs nothing
+    uint32_t listIndex_ = 0;     // its place in the world's list of behaviours
 };
 
 }  // namespace engine

@@ -98,6 +98,7 @@ class SceneObject : public Handleable {
     Transform transform_;
     World* world_;
     bool keepAcrossLoads_ = false;
+    uint32_t listIndex_ = 0;  // its place in the world's list of objects
     std::vector<Behaviour*> contactHooks_;
     uint64_t sequence_ = 0;  // creation order in its world: the build order of creation hooks
     std::string name_;

@@ -55,8 +55,13 @@ bool World::HasCurrent() {
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
+    o.listIndex_ = static_cast<uint32_t>(objects_.size());
     objects_.push_back({std::move(owned), o.GetHandle()});
-    if (released_.capacity() < objects_.capacity()) released_.reserve(objects_.capacity());
+    // Room for releasing them all, taken now so that releasing never allocates.
+    if (released_.capacity() < objects_.capacity()) {
+        released_.reserve(objects_.capacity());
+        dying_.reserve(objects_.capacity());
+    }
     o.sequence_ = ++objectSequence_;
     if (parent) o.GetTransform().SetParent(parent, false);
     return o;
@@ -68,14 +73,21 @@ size_t World::ObjectCount() const {
 }
 
 void World::OnBehaviourAdded(Behaviour& b) {
+    b.listIndex_ = static_cast<uint32_t>(behaviours_.size());
     behaviours_.push_back({&b, b.GetHandle()});
     const uint32_t hooks = b.hooks_;
     if (hooks & Behaviour::kFixedStepHook) fixedStepHooks_.push_back(&b);
     if (hooks & Behaviour::kFrameHook) frameHooks_.push_back(&b);
     if (hooks & Behaviour::kLateFrameHook) lateFrameHooks_.push_back(&b);
     if (hooks & Behaviour::kGizmosHook) gizmosHooks_.push_back(&b);
-    if (auto* c = dynamic_cast<Collider*>(&b)) contacts_.Add(*c);
-    if (auto* body = dynamic_cast<Body*>(&b)) body->serial_ = ++bodySerial_;
+    if (auto* c = dynamic_cast<Collider*>(&b)) {
+        b.collider_ = true;
+        contacts_.Add(*c);
+    }
+    if (auto* body = dynamic_cast<Body*>(&b)) {
+        b.body_ = true;
+        body->serial_ = ++bodySerial_;
+    }
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(&b);
     } else {
@@ -121,7 +133,7 @@ void World::MarkDestroyed(SceneObject& object) {
     if (object.destroyed_) return;
     object.destroyed_ = true;
     object.RefreshActive();
-    anyDestroyed_ = true;
+    dying_.push_back(&object);
     for (auto& b : object.behaviours_) routines_.Stop(*b);
     Handle::Retire(object.GetHandle());
     for (Transform* child : object.GetTransform().Children()) MarkDestroyed(child->GetObject());
@@ -137,28 +149,62 @@ void World::Destroy(SceneObject& object) {
 }
 
 void World::ReleaseDestroyed() {
-    if (!anyDestroyed_) return;
-    anyDestroyed_ = false;
+    if (dying_.empty()) return;
+    // Released in creation order, as a walk of the objects would find them.
+    std::sort(dying_.begin(), dying_.end(), [](const SceneObject* a, const SceneObject* b) {
+        return a->listIndex_ < b->listIndex_;
+    });
+    // The dying objects' entries are found by their places; of the other lists only those that
+    // hold one of their behaviours are walked.
+    uint32_t hooks = 0;
+    bool colliders = false, bodies = false;
+    for (const SceneObject* o : dying_) {
+        for (const auto& b : o->behaviours_) {
+            hooks |= b->hooks_;
+            colliders |= b->collider_;
+            bodies |= b->body_;
+            behaviours_[b->listIndex_] = Listed{};
+            ++behaviourHoles_;
+        }
+    }
     // A destroyed object's handle is retired: the test reads the behaviour, not its object.
     auto dead = [](const Behaviour* b) { return !b->Alive(); };
-    std::erase_if(behaviours_, [](const Listed& entry) { return !entry.handle.Alive(); });
-    std::erase_if(fixedStepHooks_, dead);
-    std::erase_if(frameHooks_, dead);
-    std::erase_if(lateFrameHooks_, dead);
-    std::erase_if(gizmosHooks_, dead);
-    std::erase_if(pendingFirstFrame_, dead);
-    contacts_.ReleaseDestroyed();
-    bodies_.ReleaseDestroyed();
+    if (hooks & Behaviour::kFixedStepHook) std::erase_if(fixedStepHooks_, dead);
+    if (hooks & Behaviour::kFrameHook) std::erase_if(frameHooks_, dead);
+    if (hooks & Behaviour::kLateFrameHook) std::erase_if(lateFrameHooks_, dead);
+    if (hooks & Behaviour::kGizmosHook) std::erase_if(gizmosHooks_, dead);
+    if (hooks != 0) std::erase_if(pendingFirstFrame_, dead);
+    if (colliders) contacts_.ReleaseDestroyed();
+    if (bodies) bodies_.ReleaseDestroyed();
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.ownerHandle.Alive(); });
     // Nothing refers to these objects any more; they are freed a few a frame (FreeReleased),
     // as a group that goes down takes a hundred or more with it. Past the room kept for them
     // (taken as objects are made, so that this never allocates) they go at once.
-    for (Owned& o : objects_) {
-        if (o.handle.Alive()) continue;
-        if (released_.size() < released_.capacity()) released_.push_back(std::move(o.object));
-        o.object.reset();
+    for (SceneObject* o : dying_) {
+        Owned& entry = objects_[o->listIndex_];
+        if (released_.size() < released_.capacity()) {
+            released_.push_back(std::move(entry.object));
+        } else {
+            entry.object.reset();
+        }
+        entry = Owned{};
+        ++objectHoles_;
     }
-    std::erase_if(objects_, [](const Owned& o) { return !o.object; });
+    dying_.clear();
+    // The lists close up once half of them is holes: each entry has moved at most once for
+    // every entry that went.
+    if (objectHoles_ * 2 > objects_.size()) {
+        std::erase_if(objects_, [](const Owned& o) { return !o.object; });
+        for (size_t i = 0; i < objects_.size(); ++i)
+            objects_[i].object->listIndex_ = static_cast<uint32_t>(i);
+        objectHoles_ = 0;
+    }
+    if (behaviourHoles_ * 2 > behaviours_.size()) {
+        std::erase_if(behaviours_, [](const Listed& b) { return !b.behaviour; });
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            behaviours_[i].behaviour->listIndex_ = static_cast<uint32_t>(i);
+        behaviourHoles_ = 0;
+    }
 }
 
 void World::FreeReleased(size_t count) {
@@ -208,6 +254,7 @@ void World::LoadSceneNow(int index) {
         return;
     }
     for (auto& o : objects_) {
+        if (!o.object) continue;
         SceneObject& obj = *o.object;
         if (!obj.Destroyed() && !obj.GetTransform().Parent() && !obj.KeptAcrossLoads())
             Destroy(obj);

@@ -188,7 +188,8 @@ class World {
     void DoPendingLoad();
 
     // The objects and behaviours with their handles beside them, so that telling the
-    // destroyed ones reads no object: a big scene's lists are long.
+    // destroyed ones reads no object: a big scene's lists are long. Each knows its place in
+    // its list; a released one leaves an empty entry there until the list closes up.
     struct Owned {
         std::unique_ptr<SceneObject> object;
         Handle handle;
@@ -212,7 +213,10 @@ class World {
     std::vector<Behaviour*> pendingCreate_;
     MovingBodies bodies_;
     uint64_t bodySerial_ = 0;
-    bool anyDestroyed_ = false;
+    // Destroyed since the last release, and the lists' entries released since they last
+    // closed up (none: an empty entry).
+    std::vector<SceneObject*> dying_;
+    size_t objectHoles_ = 0, behaviourHoles_ = 0;
     int buildDepth_ = 0;
     uint64_t objectSequence_ = 0;  // objects created so far; the last one's sequence
 

@@ -176,6 +176,58 @@ TEST_F(ObjectTest, ARoutineCanDestroyItsOwnObjectAndEndsAtItsNextWait) {
     EXPECT_EQ(t.world.ObjectCount(), 0u);
 }
 
+// Objects go in bursts over many frames, enough for the world's lists to close up more than
+// once, with objects made in between: the survivors keep running in creation order, and every
+// object still finds its own entry when it goes.
+TEST_F(ObjectTest, ObjectsDestroyedInBurstsLeaveTheOthersRunningInCreationOrder) {
+    std::vector<Ref<SceneObject>> alive;
+    int made = 0;
+    auto make = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            SceneObject& o = t.Create("o" + std::to_string(made++));
+            o.AddBehaviour<Hooks>();
+            t.world.CreateObject("child", &o.GetTransform()).AddBehaviour<Hooks>();
+            alive.push_back(Ref<SceneObject>{o});
+        }
+    };
+    make(40);
+    t.RunFrames(1);
+    for (int round = 0; round < 6; ++round) {
+        // Every other survivor, then a few new ones.
+        std::vector<Ref<SceneObject>> kept;
+        for (size_t i = 0; i < alive.size(); ++i) {
+            if (i % 2 == 0) {
+                engine::Destroy(alive[i]);
+            } else {
+                kept.push_back(alive[i]);
+            }
+        }
+        alive = kept;
+        make(3);
+        t.RunFrames(1);
+    }
+    ASSERT_EQ(alive.size(), 6u);
+    EXPECT_EQ(t.world.ObjectCount(), 12u);
+    std::vector<std::string> expected, found;
+    for (const auto& o : alive) expected.push_back(o->Name());
+    for (Hooks* h : engine::FindAll<Hooks>())
+        if (!h->GetTransform().Parent()) found.push_back(h->GetObject().Name());
+    EXPECT_EQ(found, expected);
+
+    lines.clear();
+    t.RunFixedSteps(1);
+    std::vector<std::string> fixed;
+    for (const std::string& line : lines)
+        if (line.ends_with(":fixed") && !line.starts_with("child")) fixed.push_back(line);
+    for (std::string& name : expected) name += ":fixed";
+    EXPECT_EQ(fixed, expected);
+
+    for (const auto& o : alive) engine::Destroy(o);
+    t.RunFrames(1);
+    EXPECT_EQ(t.world.ObjectCount(), 0u);
+    EXPECT_TRUE(engine::FindAll<Hooks>(true).empty());
+}
+
 TEST(Transform, SetParentKeepsTheWorldPositionAndTranslateUsesOwnAxes) {
     TestWorld t;
     SceneObject& parent = t.Create("parent", Vec3{10, 0, 0});
