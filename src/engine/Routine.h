@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/SlotPool.h"
+
 namespace engine {
 
 enum class WaitKind { None, Seconds, FixedStep, EndOfFrame, NextFrame, Until };
@@ -24,6 +26,8 @@ struct WaitState {
 class Routine {
   public:
     struct promise_type {
+        static void* operator new(size_t bytes) { return AllocateRoutineFrame(bytes); }
+        static void operator delete(void* p, size_t bytes) { FreeRoutineFrame(p, bytes); }
         WaitState wait;
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};

@@ -132,15 +132,38 @@ void SlotPool::Free(void* slot) {
 }
 
 namespace {
+// Pools by size in cache lines, up to kLargestSceneSlot. Never destroyed: an object may go
+// after every static has. The engine runs on one thread.
+using SizePools = std::array<SlotPool*, kLargestSceneSlot / 64 + 1>;
 SlotPool* SizePool(size_t bytes) {
-    // Never destroyed: an object may go after every static has. The engine runs on one thread.
-    static auto* pools = new std::array<SlotPool*, kLargestSceneSlot / 64 + 1>{};
+    static auto* pools = new SizePools{};
     const size_t index = (bytes + 63) / 64;
     SlotPool*& pool = (*pools)[index];
     if (!pool) pool = NewScenePool(index * 64);
     return pool;
 }
+SlotPool* RoutineFramePool(size_t bytes) {
+    static auto* pools = new SizePools{};
+    const size_t index = (bytes + 63) / 64;
+    SlotPool*& pool = (*pools)[index];
+    if (!pool) pool = new SlotPool(index * 64, 64);
+    return pool;
+}
 }  // namespace
+
+void* AllocateRoutineFrame(size_t bytes) {
+    if (bytes > kLargestSceneSlot) return ::operator new(bytes);
+    return RoutineFramePool(bytes)->Allocate();
+}
+
+void FreeRoutineFrame(void* p, size_t bytes) {
+    if (!p) return;
+    if (bytes > kLargestSceneSlot) {
+        ::operator delete(p);
+        return;
+    }
+    RoutineFramePool(bytes)->Free(p);
+}
 
 SlotPool* NewScenePool(size_t objectSize) {
     auto* pool = new SlotPool(objectSize);

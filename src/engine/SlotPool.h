@@ -47,6 +47,11 @@ SlotPool* NewScenePool(size_t objectSize);
 void* AllocateSceneMemory(size_t bytes);
 void FreeSceneMemory(void* p, size_t bytes);
 
+// Routine frames come from pools by size of their own: a battle starts and ends dozens of
+// routines in one frame, and their frames are then warm memory that was used a moment ago.
+void* AllocateRoutineFrame(size_t bytes);
+void FreeRoutineFrame(void* p, size_t bytes);
+
 template <class T>
 void* AllocateSceneMemoryFor() {
     if constexpr (sizeof(T) > kLargestSceneSlot) {
