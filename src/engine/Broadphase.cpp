@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Handle.h"
 
@@ -35,6 +36,12 @@ bool Fits(const Bounds& b) {
            std::abs(b.max.z) <= kFar && b.min.x <= b.max.x && b.min.z <= b.max.z;
 }
 
+// Past this many changed boxes the grid is built anew: each changed box costs a look through
+// the grid and a test against every other changed one.
+size_t ChangedLimit(size_t boxes) {
+    return 16 + boxes / 16;
+}
+
 float Extent(const Bounds& b) {
     return std::max(b.max.x - b.min.x, b.max.z - b.min.z);
 }
@@ -44,12 +51,103 @@ float Extent(const Bounds& b) {
 void GridBroadphase::FindFilteredPairs(std::span<const Bounds> boxes, const PairFilter& filter,
                                        std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
     if (boxes.size() >= size_t{1} << 31) Fatal("GridBroadphase: too many boxes");
+    if (!FindChanged(boxes, filter)) {
+        const size_t first = pairs.size();
+        Build(boxes, filter, pairs);
+        built_.assign(boxes.begin(), boxes.end());
+        builtLayers_.assign(filter.layers.begin(), filter.layers.end());
+        builtFiltered_ = filter.Active();
+        if (builtFiltered_) builtIgnores_ = *filter.ignores;
+        builtPairs_.assign(pairs.begin() + static_cast<ptrdiff_t>(first), pairs.end());
+        changed_.assign(boxes.size(), 0);
+        changedList_.clear();
+        changedList_.reserve(ChangedLimit(boxes.size()));  // so that steps after never allocate
+        return;
+    }
+    for (const auto& p : builtPairs_)
+        if (!changed_[p.first] && !changed_[p.second]) pairs.push_back(p);
+    for (size_t a = 0; a < changedList_.size(); ++a) {
+        const uint32_t i = changedList_[a];
+        if (filter.Active()) {
+            MeetUnchanged<true>(boxes, filter, i, pairs);
+        } else {
+            MeetUnchanged<false>(boxes, filter, i, pairs);
+        }
+        for (size_t b = a + 1; b < changedList_.size(); ++b) {
+            const uint32_t j = changedList_[b];
+            if (filter.Active() && filter.Ignores(i, j)) continue;
+            if (boxes[i].Overlaps(boxes[j])) pairs.emplace_back(i, j);  // listed in order
+        }
+    }
+}
+
+bool GridBroadphase::FindChanged(std::span<const Bounds> boxes, const PairFilter& filter) {
+    for (const uint32_t i : changedList_)
+        if (i < changed_.size()) changed_[i] = 0;
+    changedList_.clear();
+    const size_t n = boxes.size();
+    if (n < 2 || n != built_.size() || filter.Active() != builtFiltered_) return false;
+    if (filter.Active() && (filter.layers.size() != n || *filter.ignores != builtIgnores_))
+        return false;
+    // Compared as bits: a box that reads the same is the same box to every test.
+    const size_t limit = ChangedLimit(n);
+    auto differs = [](const void* a, const void* b, size_t bytes) {
+        return std::memcmp(a, b, bytes) != 0;
+    };
+    if (!differs(boxes.data(), built_.data(), n * sizeof(Bounds)) &&
+        (!filter.Active() || !differs(filter.layers.data(), builtLayers_.data(), n)))
+        return true;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!differs(&boxes[i], &built_[i], sizeof(Bounds)) &&
+            (!filter.Active() || filter.layers[i] == builtLayers_[i]))
+            continue;
+        if (changedList_.size() == limit) return false;
+        changed_[i] = 1;
+        changedList_.push_back(i);
+    }
+    return true;
+}
+
+template <bool Filtered>
+void GridBroadphase::MeetUnchanged(std::span<const Bounds> boxes, const PairFilter& filter,
+                                   uint32_t i,
+                                   std::vector<std::pair<uint32_t, uint32_t>>& pairs) const {
+    const Bounds b = boxes[i];
+    uint64_t ignored = 0;
+    if constexpr (Filtered) ignored = (*filter.ignores)[filter.layers[i]];
+    auto meet = [&](uint32_t j) {
+        if (changed_[j]) return;
+        if constexpr (Filtered) {
+            if ((ignored >> filter.layers[j]) & 1u) return;
+        }
+        if (b.Overlaps(boxes[j])) pairs.emplace_back(std::min(i, j), std::max(i, j));
+    };
+    if (!Fits(b)) {
+        for (uint32_t j = 0; j < boxes.size(); ++j) meet(j);  // i itself has changed
+        return;
+    }
+    int32_t x0, x1, z0, z1;
+    Reach(b, x0, x1, z0, z1);
+    for (int32_t z = z0; z <= z1; ++z) {
+        const size_t row = static_cast<size_t>(z) * nx_;
+        for (uint32_t k = cellStart_[row + x0]; k < cellStart_[row + x1 + 1]; ++k)
+            meet(cellItems_[k]);
+    }
+    for (const uint32_t j : wide_) meet(j);
+    for (const uint32_t j : misfits_) meet(j);
+}
+
+void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filter,
+                           std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
     const auto n = static_cast<uint32_t>(boxes.size());
     filedCount_ = n;
     if (n < 2) return;
     misfits_.clear();
     wide_.clear();
     cellOf_.resize(n);
+    // Room for the largest grid this many boxes can make (see below), so that a grid that
+    // only spreads out allocates nothing.
+    cellStart_.reserve(4 * size_t{n} + 17);
 
     // The sound boxes' mean extent, and where their lower corners lie.
     double extentSum = 0.0;
@@ -157,12 +255,13 @@ void GridBroadphase::Reach(const Bounds& b, int32_t& x0, int32_t& x1, int32_t& z
 void GridBroadphase::FindOverlapping(std::span<const Bounds> boxes, uint32_t i,
                                      std::vector<uint32_t>& out) const {
     const Bounds& b = boxes[i];
-    if (filedCount_ < 2 || cellOf_[i] == kMisfit) {
+    if (filedCount_ < 2 || !Fits(b)) {
         Broadphase::FindOverlapping(boxes, i, out);
         return;
     }
+    // The grid holds the boxes as they were built; the changed ones are tested one by one.
     auto test = [&](uint32_t j) {
-        if (j != i && b.Overlaps(boxes[j])) out.push_back(j);
+        if (j != i && !changed_[j] && b.Overlaps(boxes[j])) out.push_back(j);
     };
     int32_t x0, x1, z0, z1;
     Reach(b, x0, x1, z0, z1);
@@ -173,6 +272,8 @@ void GridBroadphase::FindOverlapping(std::span<const Bounds> boxes, uint32_t i,
     }
     for (const uint32_t j : wide_) test(j);
     for (const uint32_t j : misfits_) test(j);
+    for (const uint32_t j : changedList_)
+        if (j != i && b.Overlaps(boxes[j])) out.push_back(j);
 }
 
 template <bool Filtered>

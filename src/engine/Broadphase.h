@@ -42,11 +42,16 @@ class Broadphase {
                                  std::vector<uint32_t>& out) const;
 };
 
-// A uniform grid over the x-z plane, rebuilt on every call: linear in the number of boxes.
-// Cells are as wide as the widest ordinary box, and each box is filed once, in the cell of its
-// lower corner, so that a box meets only boxes of its own and the neighbouring cells. The few
-// boxes much wider than the rest are not filed; they look through the cells they reach.
-// Pairs the filter does not want are passed over before their boxes are compared.
+// A uniform grid over the x-z plane: linear in the number of boxes. Cells are as wide as the
+// widest ordinary box, and each box is filed once, in the cell of its lower corner, so that a
+// box meets only boxes of its own and the neighbouring cells. The few boxes much wider than the
+// rest are not filed; they look through the cells they reach. Pairs the filter does not want
+// are passed over before their boxes are compared.
+//
+// Most boxes of a scene rest from one step to the next. While the count, the rules and all but
+// a few boxes and layers are as they were when the grid was built, the grid is kept: the pairs
+// found then between boxes that have not changed stand, and only the changed boxes look for
+// their pairs, through the grid and among themselves. Otherwise it is built anew.
 class GridBroadphase final : public Broadphase {
   public:
     void FindPairs(std::span<const Bounds> boxes,
@@ -60,12 +65,31 @@ class GridBroadphase final : public Broadphase {
                          std::vector<uint32_t>& out) const override;
 
   private:
+    void Build(std::span<const Bounds> boxes, const PairFilter& filter,
+               std::vector<std::pair<uint32_t, uint32_t>>& pairs);
+    // Lists the boxes that differ from the grid's, box or layer; false when the grid is not
+    // worth keeping (another count or rules, or too many changed).
+    bool FindChanged(std::span<const Bounds> boxes, const PairFilter& filter);
+    // The pairs of the changed box i with the boxes that have not changed.
+    template <bool Filtered>
+    void MeetUnchanged(std::span<const Bounds> boxes, const PairFilter& filter, uint32_t i,
+                       std::vector<std::pair<uint32_t, uint32_t>>& pairs) const;
     // The cells that hold the lower corner of a filed box that may overlap `b`, as a range of
     // columns and rows.
     void Reach(const Bounds& b, int32_t& x0, int32_t& x1, int32_t& z0, int32_t& z1) const;
     template <bool Filtered>
     void Collect(std::span<const Bounds> boxes, const PairFilter& filter,
                  std::vector<std::pair<uint32_t, uint32_t>>& pairs) const;
+
+    // What the grid was built from, and the pairs it found then.
+    std::vector<Bounds> built_;
+    std::vector<uint8_t> builtLayers_;
+    std::array<uint64_t, 64> builtIgnores_{};
+    bool builtFiltered_ = false;
+    std::vector<std::pair<uint32_t, uint32_t>> builtPairs_;
+    // The boxes of the last call that differ from those the grid was built from.
+    std::vector<uint8_t> changed_;  // per box
+    std::vector<uint32_t> changedList_;
 
     // The grid of the last call: cells of `cell_` units from (loX_, loZ_), nx_ by nz_.
     double loX_ = 0.0, loZ_ = 0.0, cell_ = 1.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,6 +167,71 @@ TEST(GridBroadphaseFilter, FindsThePairsAllPairsFindsThatTheFilterWants) {
             engine::AllPairsBroadphase{}.FindOverlapping(boxes, i, every);
             std::sort(found.begin(), found.end());
             ASSERT_EQ(found, every) << "round " << round << ", box " << i;
+        }
+    }
+}
+
+// A grid kept across steps, while a few boxes move, change layer or break each step and now and
+// then most of them move at once: every step it finds what a fresh look at the boxes finds,
+// and so does each box's look for its overlaps.
+TEST(GridBroadphaseFilter, AKeptGridFindsWhatAFreshOneFindsAsBoxesChange) {
+    engine::RandomSource random{23};
+    std::array<uint64_t, 64> ignores{};
+    ignores[1] = 0b0010;  // layer 1 ignores itself, as tiles of one side do
+    ignores[3] = 0b1010;  // layer 3 (without listeners) ignores itself and layer 1
+    ignores[1] |= 0b1000;
+    std::vector<engine::Bounds> boxes;
+    std::vector<uint8_t> layers;
+    auto place = [&](size_t i) {
+        const Vec3 c{std::round(random.Range(-20.0f, 20.0f)), 0,
+                     std::round(random.Range(-20.0f, 20.0f))};
+        const Vec3 half{random.Range(0.5f, 1.2f), 0.5f, random.Range(0.5f, 1.2f)};
+        boxes[i] = {c - half, c + half};
+    };
+    boxes.resize(300);
+    layers.resize(300);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        place(i);
+        layers[i] = static_cast<uint8_t>(random.Range(0, 4));
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    engine::GridBroadphase grid;
+    for (int step = 0; step < 60; ++step) {
+        const int moves = step % 15 == 7 ? 250 : random.Range(0, 6);
+        for (int k = 0; k < moves; ++k) {
+            const auto i = static_cast<size_t>(random.Range(0, static_cast<int>(boxes.size())));
+            switch (random.Range(0, 5)) {
+                case 0:
+                    layers[i] = static_cast<uint8_t>(random.Range(0, 4));
+                    break;
+                case 1:
+                    boxes[i].min.x = step % 2 ? nan : -1e30f;
+                    break;  // broken, or very wide
+                case 2: {
+                    const Vec3 d{random.Range(-0.3f, 0.3f), 0, random.Range(-0.3f, 0.3f)};
+                    boxes[i].min += d;
+                    boxes[i].max += d;
+                    break;
+                }
+                default:
+                    place(i);
+            }
+        }
+        const engine::PairFilter filter{layers, &ignores};
+        std::vector<std::pair<uint32_t, uint32_t>> want, got;
+        engine::AllPairsBroadphase{}.FindPairs(boxes, want);
+        std::erase_if(want, [&](const auto& p) { return filter.Ignores(p.first, p.second); });
+        grid.FindFilteredPairs(boxes, filter, got);
+        std::erase_if(got, [&](const auto& p) { return filter.Ignores(p.first, p.second); });
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got, want) << "step " << step;
+        for (uint32_t i = static_cast<uint32_t>(step % 5); i < boxes.size(); i += 5) {
+            std::vector<uint32_t> found, every;
+            grid.FindOverlapping(boxes, i, found);
+            engine::AllPairsBroadphase{}.FindOverlapping(boxes, i, every);
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, every) << "step " << step << ", box " << i;
         }
     }
 }
