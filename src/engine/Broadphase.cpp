@@ -62,22 +62,44 @@ void GridBroadphase::FindFilteredPairs(std::span<const Bounds> boxes, const Pair
         changed_.assign(boxes.size(), 0);
         changedList_.clear();
         changedList_.reserve(ChangedLimit(boxes.size()));  // so that steps after never allocate
+        sweep_.reserve(ChangedLimit(boxes.size()));
         return;
     }
     for (const auto& p : builtPairs_)
         if (!changed_[p.first] && !changed_[p.second]) pairs.push_back(p);
-    for (size_t a = 0; a < changedList_.size(); ++a) {
-        const uint32_t i = changedList_[a];
+    for (const uint32_t i : changedList_) {
         if (filter.Active()) {
             MeetUnchanged<true>(boxes, filter, i, pairs);
         } else {
             MeetUnchanged<false>(boxes, filter, i, pairs);
         }
-        for (size_t b = a + 1; b < changedList_.size(); ++b) {
-            const uint32_t j = changedList_[b];
-            if (filter.Active() && filter.Ignores(i, j)) continue;
-            if (boxes[i].Overlaps(boxes[j])) pairs.emplace_back(i, j);  // listed in order
+    }
+    MeetChanged(boxes, filter, pairs);
+}
+
+void GridBroadphase::MeetChanged(std::span<const Bounds> boxes, const PairFilter& filter,
+                                 std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+    auto meet = [&](uint32_t i, uint32_t j) {
+        if (filter.Active() && filter.Ignores(i, j)) return;
+        if (boxes[i].Overlaps(boxes[j])) pairs.emplace_back(std::min(i, j), std::max(i, j));
+    };
+    // Sorted by their lower x edge, each sound box meets those that start before it ends; a
+    // broken one (which would break the sort) meets every other.
+    sweep_.clear();
+    for (const uint32_t i : changedList_) {
+        if (Fits(boxes[i])) {
+            sweep_.push_back(i);
+        } else {
+            for (const uint32_t j : changedList_)
+                if (j != i && (Fits(boxes[j]) || j > i)) meet(i, j);
         }
+    }
+    std::sort(sweep_.begin(), sweep_.end(),
+              [&](uint32_t a, uint32_t b) { return boxes[a].min.x < boxes[b].min.x; });
+    for (size_t a = 0; a < sweep_.size(); ++a) {
+        const float end = boxes[sweep_[a]].max.x;
+        for (size_t b = a + 1; b < sweep_.size() && boxes[sweep_[b]].min.x < end; ++b)
+            meet(sweep_[a], sweep_[b]);
     }
 }
 
@@ -85,23 +107,31 @@ bool GridBroadphase::FindChanged(std::span<const Bounds> boxes, const PairFilter
     for (const uint32_t i : changedList_)
         if (i < changed_.size()) changed_[i] = 0;
     changedList_.clear();
-    const size_t n = boxes.size();
-    if (n < 2 || n != built_.size() || filter.Active() != builtFiltered_) return false;
+    // Boxes added after the last ones (new colliders) count as changed.
+    const size_t n = boxes.size(), kept = built_.size();
+    if (kept < 2 || n < kept || filter.Active() != builtFiltered_) return false;
     if (filter.Active() && (filter.layers.size() != n || *filter.ignores != builtIgnores_))
         return false;
-    // Compared as bits: a box that reads the same is the same box to every test.
     const size_t limit = ChangedLimit(n);
+    if (n - kept > limit) return false;
+    changed_.resize(n, 0);
+    // Compared as bits: a box that reads the same is the same box to every test.
     auto differs = [](const void* a, const void* b, size_t bytes) {
         return std::memcmp(a, b, bytes) != 0;
     };
-    if (!differs(boxes.data(), built_.data(), n * sizeof(Bounds)) &&
-        (!filter.Active() || !differs(filter.layers.data(), builtLayers_.data(), n)))
-        return true;
-    for (uint32_t i = 0; i < n; ++i) {
-        if (!differs(&boxes[i], &built_[i], sizeof(Bounds)) &&
-            (!filter.Active() || filter.layers[i] == builtLayers_[i]))
-            continue;
-        if (changedList_.size() == limit) return false;
+    if (differs(boxes.data(), built_.data(), kept * sizeof(Bounds)) ||
+        (filter.Active() && differs(filter.layers.data(), builtLayers_.data(), kept))) {
+        for (uint32_t i = 0; i < kept; ++i) {
+            if (!differs(&boxes[i], &built_[i], sizeof(Bounds)) &&
+                (!filter.Active() || filter.layers[i] == builtLayers_[i]))
+                continue;
+            if (changedList_.size() == limit) return false;
+            changed_[i] = 1;
+            changedList_.push_back(i);
+        }
+    }
+    if (changedList_.size() + (n - kept) > limit) return false;
+    for (auto i = static_cast<uint32_t>(kept); i < n; ++i) {
         changed_[i] = 1;
         changedList_.push_back(i);
     }

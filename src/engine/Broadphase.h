@@ -48,10 +48,11 @@ class Broadphase {
 // rest are not filed; they look through the cells they reach. Pairs the filter does not want
 // are passed over before their boxes are compared.
 //
-// Most boxes of a scene rest from one step to the next. While the count, the rules and all but
-// a few boxes and layers are as they were when the grid was built, the grid is kept: the pairs
-// found then between boxes that have not changed stand, and only the changed boxes look for
-// their pairs, through the grid and among themselves. Otherwise it is built anew.
+// Most boxes of a scene rest from one step to the next. While the rules and all but a few
+// boxes and layers are as they were when the grid was built (new boxes after them count as
+// changed ones), the grid is kept: the pairs found then between boxes that have not changed
+// stand, and only the changed boxes look for their pairs, through the grid and among
+// themselves. Otherwise it is built anew.
 class GridBroadphase final : public Broadphase {
   public:
     void FindPairs(std::span<const Bounds> boxes,
@@ -74,6 +75,9 @@ class GridBroadphase final : public Broadphase {
     template <bool Filtered>
     void MeetUnchanged(std::span<const Bounds> boxes, const PairFilter& filter, uint32_t i,
                        std::vector<std::pair<uint32_t, uint32_t>>& pairs) const;
+    // The pairs of the changed boxes among themselves.
+    void MeetChanged(std::span<const Bounds> boxes, const PairFilter& filter,
+                     std::vector<std::pair<uint32_t, uint32_t>>& pairs);
     // The cells that hold the lower corner of a filed box that may overlap `b`, as a range of
     // columns and rows.
     void Reach(const Bounds& b, int32_t& x0, int32_t& x1, int32_t& z0, int32_t& z1) const;
@@ -90,6 +94,7 @@ class GridBroadphase final : public Broadphase {
     // The boxes of the last call that differ from those the grid was built from.
     std::vector<uint8_t> changed_;  // per box
     std::vector<uint32_t> changedList_;
+    std::vector<uint32_t> sweep_;  // scratch of MeetChanged
 
     // The grid of the last call: cells of `cell_` units from (loX_, loZ_), nx_ by nz_.
     double loX_ = 0.0, loZ_ = 0.0, cell_ = 1.0;

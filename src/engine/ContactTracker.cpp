@@ -12,10 +12,18 @@ namespace engine {
 namespace {
 // Every layer of an object without listeners (the odd ones): two such objects hear nothing.
 constexpr uint64_t kDeafLayers = 0xAAAAAAAAAAAAAAAAull;
+// The layer of a collider that takes no part in this step: it meets nothing.
+constexpr uint8_t kAbsent = 63;
+constexpr uint64_t kAbsentBit = uint64_t{1} << kAbsent;
 }  // namespace
 
 ContactTracker::ContactTracker() : broadphase_(std::make_unique<GridBroadphase>()) {
     for (size_t layer = 1; layer < ignores_.size(); layer += 2) ignores_[layer] = kDeafLayers;
+    for (size_t layer = 0; layer < ignores_.size(); ++layer) {
+        ignores_[layer] |= kAbsentBit;
+        absentOnly_[layer] = kAbsentBit;
+    }
+    ignores_[kAbsent] = absentOnly_[kAbsent] = ~uint64_t{0};
 }
 ContactTracker::~ContactTracker() = default;
 
@@ -34,7 +42,6 @@ void ContactTracker::ReleaseDestroyed() {
 
 void ContactTracker::Clear() {
     colliders_.clear();
-    boxColliders_.clear();
     contacts_.clear();
     previous_.clear();
     late_.clear();
@@ -44,7 +51,7 @@ uint8_t ContactTracker::RuleIndex(Tag tag) {
     if (tag.Index() >= ruleIndex_.size()) ruleIndex_.resize(tag.Index() + 1, 0);
     uint8_t& index = ruleIndex_[tag.Index()];
     if (index == 0) {
-        if (rules_ == 31) return 0;
+        if (rules_ == kMaxRules) return 0;
         index = ++rules_;
     }
     return index;
@@ -92,12 +99,12 @@ void ContactTracker::Step(StepProfile* profile) {
 }
 
 void ContactTracker::Gather() {
-    // Written in place, then cut to the boxes that take part: no growing on the way.
+    // One box per collider, in creation order, also for those that take no part in this step
+    // (they are of a layer that meets nothing): a collider keeps its place from step to step
+    // until colliders are released, and the broadphase can keep what it found.
     const size_t count = colliders_.size();
     boxes_.resize(count);
-    boxColliders_.resize(count);
-    layers_.resize(filtering_ ? count : 0);
-    uint32_t n = 0;
+    layers_.resize(count);
     // Colliders and their objects live apart in memory: ask for them some steps ahead, so that
     // a big scene's walk is not one cache miss after another.
     for (size_t k = 0; k < count; ++k) {
@@ -110,15 +117,13 @@ void ContactTracker::Gather() {
         if (k + 8 < count) __builtin_prefetch(&colliders_[k + 8]->GetObject());
         Collider* c = colliders_[k];
         const SceneObject& o = c->GetObject();
-        if (!c->enabled || o.Destroyed() || !c->created_ || !o.ActiveInHierarchy()) continue;
-        boxes_[n] = c->GetBounds();
-        boxColliders_[n] = c;
-        if (filtering_) layers_[n] = LayerOf(o);
-        ++n;
+        if (!c->enabled || o.Destroyed() || !c->created_ || !o.ActiveInHierarchy()) {
+            layers_[k] = kAbsent;  // its box stays as it was
+            continue;
+        }
+        boxes_[k] = c->GetBounds();
+        layers_[k] = filtering_ ? LayerOf(o) : 0;
     }
-    boxes_.resize(n);
-    boxColliders_.resize(n);
-    if (filtering_) layers_.resize(n);
 }
 
 void ContactTracker::Order() {
@@ -144,13 +149,13 @@ void ContactTracker::Order() {
         for (uint32_t p = begin + 1; p < end; ++p)  // a box meets a handful of others
             for (uint32_t q = p; q > begin && bucketed_[q - 1] > bucketed_[q]; --q)
                 std::swap(bucketed_[q - 1], bucketed_[q]);
-        const SceneObject* object = &boxColliders_[i]->GetObject();
-        const uint64_t sequence = boxColliders_[i]->sequence_;
+        const SceneObject* object = &colliders_[i]->GetObject();
+        const uint64_t sequence = colliders_[i]->sequence_;
         for (uint32_t p = begin; p < end; ++p) {
             const uint32_t j = bucketed_[p];
-            const Collider& other = *boxColliders_[j];
+            const Collider& other = *colliders_[j];
             if (&other.GetObject() == object) continue;
-            if (filter.Active() && filter.Ignores(static_cast<uint32_t>(i), j)) continue;
+            if (filter.Ignores(static_cast<uint32_t>(i), j)) continue;
             contacts_.push_back({sequence, other.sequence_, static_cast<uint32_t>(i), j, 0, 0});
         }
         begin = end;
@@ -163,21 +168,24 @@ void ContactTracker::OnTagChanged(const SceneObject& object) {
     for (const auto& behaviour : object.Behaviours()) {
         const auto* collider = dynamic_cast<const Collider*>(behaviour.get());
         if (!collider) continue;
-        // The boxes are in creation order: its box, if it was gathered this step.
+        // The boxes are in creation order: its box, if it takes part in this step.
         const auto at = std::lower_bound(
-            boxColliders_.begin(), boxColliders_.end(), collider->sequence_,
+            colliders_.begin(), colliders_.end(), collider->sequence_,
             [](const Collider* box, uint64_t sequence) { return box->sequence_ < sequence; });
-        if (at == boxColliders_.end() || *at != collider) continue;
-        const auto i = static_cast<uint32_t>(at - boxColliders_.begin());
+        if (at == colliders_.end() || *at != collider) continue;
+        const auto i = static_cast<uint32_t>(at - colliders_.begin());
+        if (i >= boxes_.size() || layers_[i] == kAbsent) continue;
         // The pairs of this box that were left out when the pairs were found and whose turn is
         // still to come: their tags are looked at again then.
         overlapping_.clear();
         broadphase_->FindOverlapping(boxes_, i, overlapping_);
         for (const uint32_t j : overlapping_) {
-            if (&boxColliders_[j]->GetObject() == &object || !filter.Ignores(i, j)) continue;
+            if (layers_[j] == kAbsent || &colliders_[j]->GetObject() == &object ||
+                !filter.Ignores(i, j))
+                continue;
             const uint32_t a = std::min(i, j), b = std::max(i, j);
             if (a < turnA_ || (a == turnA_ && b <= turnB_)) continue;
-            const Contact c{boxColliders_[a]->sequence_, boxColliders_[b]->sequence_, a, b, 0, 0};
+            const Contact c{colliders_[a]->sequence_, colliders_[b]->sequence_, a, b, 0, 0};
             const auto place = std::lower_bound(late_.begin() + static_cast<ptrdiff_t>(lateNext_),
                                                 late_.end(), c, Before);
             if (place != late_.end() && place->a == a && place->b == b) continue;
@@ -216,8 +224,8 @@ void ContactTracker::Prefetch(size_t k) const {
     const size_t count = contacts_.size();
     auto each = [&](size_t ahead, auto&& fn) {
         if (k + ahead >= count) return;
-        fn(*boxColliders_[contacts_[k + ahead].a]);
-        fn(*boxColliders_[contacts_[k + ahead].b]);
+        fn(*colliders_[contacts_[k + ahead].a]);
+        fn(*colliders_[contacts_[k + ahead].b]);
     };
     each(16, [](const Collider& c) { __builtin_prefetch(&c); });
     each(10, [](const Collider& c) { __builtin_prefetch(&c.GetObject()); });
@@ -267,8 +275,8 @@ void ContactTracker::Deliver() {
         turnA_ = c.a;
         turnB_ = c.b;
         // A collider outlives the step even when its object is destroyed in it.
-        Collider& a = *boxColliders_[c.a];
-        Collider& b = *boxColliders_[c.b];
+        Collider& a = *colliders_[c.a];
+        Collider& b = *colliders_[c.b];
         const Handle ha = a.GetHandle(), hb = b.GetHandle();
         if (ha.Alive() && hb.Alive()) {
             if (Heard(a.GetObject(), b.GetObject())) {

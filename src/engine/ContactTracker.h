@@ -43,7 +43,7 @@ class ContactTracker {
     void Clear();
 
     // Contacts between an object tagged `a` and one tagged `b` are not delivered (a listener
-    // that does nothing with them says so). Up to 31 tags take part in such rules.
+    // that does nothing with them says so). Up to 30 tags take part in such rules.
     void Ignore(Tag a, Tag b);
     // Off: every overlapping pair is found and delivered, whatever the rules and listeners, so
     // that a game can check that its rules change nothing.
@@ -77,7 +77,8 @@ class ContactTracker {
     // it has no contact listener.
     uint8_t LayerOf(const SceneObject& object) const;
     uint8_t RuleIndex(Tag tag);
-    PairFilter Filter() const { return filtering_ ? PairFilter{layers_, &ignores_} : PairFilter{}; }
+    // With filtering off, only colliders that take no part are left out.
+    PairFilter Filter() const { return PairFilter{layers_, filtering_ ? &ignores_ : &absentOnly_}; }
     static void DeliverTo(Collider& self, Handle selfHandle, Collider& other, Handle otherHandle,
                           uint64_t& heard, bool newPair);
 
@@ -85,11 +86,10 @@ class ContactTracker {
     std::vector<Collider*> colliders_;  // creation order
     uint64_t sequence_ = 0;
 
-    // Per box, in creation order too: its world box and its collider. Only the boxes of pairs
-    // are looked at further, through their colliders.
+    // Per collider, as gathered: its world box (as last gathered, for one that takes no part)
+    // and its layer. Only the boxes of pairs are looked at further, through their colliders.
     std::vector<Bounds> boxes_;
-    std::vector<Collider*> boxColliders_;
-    std::vector<uint8_t> layers_;  // per box, as gathered
+    std::vector<uint8_t> layers_;
     std::vector<std::pair<uint32_t, uint32_t>> pairs_;
     // The pairs bucketed by their first box: with boxes in creation order, reading the buckets
     // in turn gives the dispatch order without sorting the whole list.
@@ -101,7 +101,9 @@ class ContactTracker {
     // (place * 2, plus 1 without listeners), the layers it ignores.
     std::vector<uint8_t> ruleIndex_;
     uint8_t rules_ = 0;
+    static constexpr uint8_t kMaxRules = 30;  // layers up to 61; 63 is for those absent
     std::array<uint64_t, 64> ignores_{};
+    std::array<uint64_t, 64> absentOnly_{};
     bool filtering_ = true;
 
     // While delivering: the pair whose hooks run, and the pairs left out when the pairs were

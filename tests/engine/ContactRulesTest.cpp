@@ -93,6 +93,22 @@ TEST_F(ContactRules, ATagChangedByAHookBringsALaterPairIntoTheSameStep) {
                                                "b stay c", "c stay b"}));
 }
 
+// A collider that was over b and has since been disabled stays out of it.
+TEST_F(ContactRules, ATagChangedByAHookLeavesOutADisabledColliderThatWasThere) {
+    SceneObject& a = Box("a", taker, Vec3{0, 0, 50});
+    a.AddBehaviour<Tagger>().target = "b";
+    Box("b", side, Vec3{1, 0, 0});
+    Box("c", side, Vec3{1.5f, 0, 1});
+    SceneObject& d = Box("d", side, Vec3{2, 0, -1.5f});
+    t.RunFixedSteps(1);
+    EXPECT_TRUE(lines.empty());
+    d.GetBehaviour<engine::Collider>()->enabled = false;
+    a.GetTransform().SetPosition(Vec3{0, 0, 0});
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "b enter a", "a enter c", "c enter a",
+                                               "b enter c", "c enter b"}));
+}
+
 // A pair whose turn has passed when the tag changes is not delivered twice or late.
 TEST_F(ContactRules, ATagChangedAfterAPairsTurnWaitsForTheNextStep) {
     Box("b", side, Vec3{1, 0, 0});
@@ -171,9 +187,9 @@ TEST(GridBroadphaseFilter, FindsThePairsAllPairsFindsThatTheFilterWants) {
     }
 }
 
-// A grid kept across steps, while a few boxes move, change layer or break each step and now and
-// then most of them move at once: every step it finds what a fresh look at the boxes finds,
-// and so does each box's look for its overlaps.
+// A grid kept across steps, while a few boxes move, change layer or break each step, new ones
+// come, some go and now and then most of them move at once: every step it finds what a fresh
+// look at the boxes finds, and so does each box's look for its overlaps.
 TEST(GridBroadphaseFilter, AKeptGridFindsWhatAFreshOneFindsAsBoxesChange) {
     engine::RandomSource random{23};
     std::array<uint64_t, 64> ignores{};
@@ -216,6 +232,18 @@ TEST(GridBroadphaseFilter, AKeptGridFindsWhatAFreshOneFindsAsBoxesChange) {
                 default:
                     place(i);
             }
+        }
+        // New colliders come after the others; now and then some go.
+        if (step % 10 == 3) {
+            for (int k = 0; k < 3; ++k) {
+                boxes.emplace_back();
+                layers.push_back(static_cast<uint8_t>(random.Range(0, 4)));
+                place(boxes.size() - 1);
+            }
+        }
+        if (step == 45) {
+            boxes.resize(boxes.size() - 5);
+            layers.resize(boxes.size());
         }
         const engine::PairFilter filter{layers, &ignores};
         std::vector<std::pair<uint32_t, uint32_t>> want, got;
