@@ -27,6 +27,7 @@ namespace {
 
 constexpr uint32_t kNotFiled = ~0u;
 constexpr uint32_t kMisfit = ~1u;
+constexpr uint32_t kSilent = ~2u;  // of a layer that ignores every layer: it meets nothing
 
 // Boxes with a NaN, infinite or absurdly far x-z coordinate, or inside out, would break the
 // grid's arithmetic; they are rare (a game bug) and are tested against every box.
@@ -87,6 +88,7 @@ void GridBroadphase::MeetChanged(std::span<const Bounds> boxes, const PairFilter
     // broken one (which would break the sort) meets every other.
     sweep_.clear();
     for (const uint32_t i : changedList_) {
+        if (filter.Active() && (*filter.ignores)[filter.layers[i]] == ~uint64_t{0}) continue;
         if (Fits(boxes[i])) {
             sweep_.push_back(i);
         } else {
@@ -144,7 +146,10 @@ void GridBroadphase::MeetUnchanged(std::span<const Bounds> boxes, const PairFilt
                                    std::vector<std::pair<uint32_t, uint32_t>>& pairs) const {
     const Bounds b = boxes[i];
     uint64_t ignored = 0;
-    if constexpr (Filtered) ignored = (*filter.ignores)[filter.layers[i]];
+    if constexpr (Filtered) {
+        ignored = (*filter.ignores)[filter.layers[i]];
+        if (ignored == ~uint64_t{0}) return;
+    }
     auto meet = [&](uint32_t j) {
         if (changed_[j]) return;
         if constexpr (Filtered) {
@@ -174,6 +179,7 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
     if (n < 2) return;
     misfits_.clear();
     wide_.clear();
+    silent_.clear();
     cellOf_.resize(n);
     // Room for the largest grid this many boxes can make (see below), so that a grid that
     // only spreads out allocates nothing.
@@ -185,6 +191,11 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
     float lo[2] = {0.0f, 0.0f}, hi[2] = {0.0f, 0.0f};
     for (uint32_t i = 0; i < n; ++i) {
         const Bounds& b = boxes[i];
+        if (filter.Active() && (*filter.ignores)[filter.layers[i]] == ~uint64_t{0}) {
+            cellOf_[i] = kSilent;
+            silent_.push_back(i);
+            continue;
+        }
         if (!Fits(b)) {
             cellOf_[i] = kMisfit;
             misfits_.push_back(i);
@@ -208,7 +219,7 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
     const double limit = 2.0 * extentSum / std::max(sound, 1u);
     double widest = 0.0;
     for (uint32_t i = 0; i < n; ++i) {
-        if (cellOf_[i] == kMisfit) continue;
+        if (cellOf_[i] != kNotFiled) continue;
         const double e = Extent(boxes[i]);
         if (e <= limit) widest = std::max(widest, e);
     }
@@ -228,7 +239,7 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
     cellStart_.assign(cells + 1, 0);
     uint32_t filed = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        if (cellOf_[i] == kMisfit) continue;
+        if (cellOf_[i] != kNotFiled) continue;
         const Bounds& b = boxes[i];
         if (Extent(b) * (1.0 + 1e-6) > cell) {
             wide_.push_back(i);
@@ -246,7 +257,7 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
     cellItems_.resize(filed);
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t c = cellOf_[i];
-        if (c < kMisfit) cellItems_[cellStart_[c]++] = i;
+        if (c < kSilent) cellItems_[cellStart_[c]++] = i;
     }
     // cellStart_[c] is now where cell c ends: shifted back, it is where it starts.
     for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
@@ -261,6 +272,7 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
     for (const uint32_t m : misfits_) {
         for (uint32_t k = 0; k < n; ++k) {
             if (k == m || (k < m && cellOf_[k] == kMisfit)) continue;  // that pair was tested
+            if (cellOf_[k] == kSilent) continue;
             if (filter.Active() && filter.Ignores(m, k)) continue;
             if (boxes[m].Overlaps(boxes[k])) pairs.emplace_back(std::min(m, k), std::max(m, k));
         }
@@ -302,6 +314,7 @@ void GridBroadphase::FindOverlapping(std::span<const Bounds> boxes, uint32_t i,
     }
     for (const uint32_t j : wide_) test(j);
     for (const uint32_t j : misfits_) test(j);
+    for (const uint32_t j : silent_) test(j);
     for (const uint32_t j : changedList_)
         if (j != i && b.Overlaps(boxes[j])) out.push_back(j);
 }

@@ -46,7 +46,8 @@ class Broadphase {
 // widest ordinary box, and each box is filed once, in the cell of its lower corner, so that a
 // box meets only boxes of its own and the neighbouring cells. The few boxes much wider than the
 // rest are not filed; they look through the cells they reach. Pairs the filter does not want
-// are passed over before their boxes are compared.
+// are passed over before their boxes are compared, and a box of a layer that ignores every
+// layer is not filed at all.
 //
 // Most boxes of a scene rest from one step to the next. While the rules and all but a few
 // boxes and layers are as they were when the grid was built (new boxes after them count as
@@ -105,6 +106,7 @@ class GridBroadphase final : public Broadphase {
     std::vector<uint32_t> cellItems_;  // box indices by cell
     std::vector<uint32_t> wide_;       // boxes too wide to file
     std::vector<uint32_t> misfits_;    // boxes left out of the grid
+    std::vector<uint32_t> silent_;     // boxes of a layer that meets nothing, not filed
 };
 
 // Tests every pair: the reference the others are checked against.

@@ -196,6 +196,8 @@ TEST(GridBroadphaseFilter, AKeptGridFindsWhatAFreshOneFindsAsBoxesChange) {
     ignores[1] = 0b0010;  // layer 1 ignores itself, as tiles of one side do
     ignores[3] = 0b1010;  // layer 3 (without listeners) ignores itself and layer 1
     ignores[1] |= 0b1000;
+    ignores[4] = ~uint64_t{0};  // layer 4 meets nothing, as a collider switched off
+    for (int l = 0; l < 4; ++l) ignores[l] |= 0b10000;
     std::vector<engine::Bounds> boxes;
     std::vector<uint8_t> layers;
     auto place = [&](size_t i) {
@@ -208,7 +210,7 @@ TEST(GridBroadphaseFilter, AKeptGridFindsWhatAFreshOneFindsAsBoxesChange) {
     layers.resize(300);
     for (size_t i = 0; i < boxes.size(); ++i) {
         place(i);
-        layers[i] = static_cast<uint8_t>(random.Range(0, 4));
+        layers[i] = static_cast<uint8_t>(random.Range(0, 5));
     }
     const float nan = std::numeric_limits<float>::quiet_NaN();
     engine::GridBroadphase grid;
@@ -218,7 +220,7 @@ TEST(GridBroadphaseFilter, AKeptGridFindsWhatAFreshOneFindsAsBoxesChange) {
             const auto i = static_cast<size_t>(random.Range(0, static_cast<int>(boxes.size())));
             switch (random.Range(0, 5)) {
                 case 0:
-                    layers[i] = static_cast<uint8_t>(random.Range(0, 4));
+                    layers[i] = static_cast<uint8_t>(random.Range(0, 5));
                     break;
                 case 1:
                     boxes[i].min.x = step % 2 ? nan : -1e30f;
@@ -237,7 +239,7 @@ TEST(GridBroadphaseFilter, AKeptGridFindsWhatAFreshOneFindsAsBoxesChange) {
         if (step % 10 == 3) {
             for (int k = 0; k < 3; ++k) {
                 boxes.emplace_back();
-                layers.push_back(static_cast<uint8_t>(random.Range(0, 4)));
+                layers.push_back(static_cast<uint8_t>(random.Range(0, 5)));
                 place(boxes.size() - 1);
             }
         }
