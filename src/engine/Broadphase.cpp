@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/Handle.h"
 
@@ -185,10 +186,12 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
     // only spreads out allocates nothing.
     cellStart_.reserve(4 * size_t{n} + 17);
 
-    // The sound boxes' mean extent, and where their lower corners lie.
+    // The sound boxes' mean and largest extent, and where their lower corners lie.
     double extentSum = 0.0;
+    float largest = 0.0f;
     uint32_t sound = 0;
-    float lo[2] = {0.0f, 0.0f}, hi[2] = {0.0f, 0.0f};
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float lo[2] = {kInf, kInf}, hi[2] = {-kInf, -kInf};
     for (uint32_t i = 0; i < n; ++i) {
         const Bounds& b = boxes[i];
         if (filter.Active() && (*filter.ignores)[filter.layers[i]] == ~uint64_t{0}) {
@@ -202,11 +205,10 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
             continue;
         }
         cellOf_[i] = kNotFiled;
-        if (sound++ == 0) {
-            lo[0] = hi[0] = b.min.x;
-            lo[1] = hi[1] = b.min.z;
-        }
-        extentSum += Extent(b);
+        ++sound;
+        const float e = Extent(b);
+        extentSum += e;
+        largest = std::max(largest, e);
         lo[0] = std::min(lo[0], b.min.x);
         lo[1] = std::min(lo[1], b.min.z);
         hi[0] = std::max(hi[0], b.min.x);
@@ -216,12 +218,16 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
     // Cells as wide as the widest box up to twice the mean extent, with a little to spare for
     // rounding: two filed boxes that overlap then lie in the same or in neighbouring cells,
     // whatever the rounding of their extents and of the cell arithmetic (done in double).
+    if (sound == 0) lo[0] = lo[1] = hi[0] = hi[1] = 0.0f;
     const double limit = 2.0 * extentSum / std::max(sound, 1u);
-    double widest = 0.0;
-    for (uint32_t i = 0; i < n; ++i) {
-        if (cellOf_[i] != kNotFiled) continue;
-        const double e = Extent(boxes[i]);
-        if (e <= limit) widest = std::max(widest, e);
+    double widest = largest;
+    if (largest > limit) {  // a few much wider boxes: the widest of the others
+        widest = 0.0;
+        for (uint32_t i = 0; i < n; ++i) {
+            if (cellOf_[i] != kNotFiled) continue;
+            const double e = Extent(boxes[i]);
+            if (e <= limit) widest = std::max(widest, e);
+        }
     }
     double cell = std::max(widest * (1.0 + 1e-5), 1e-3);
     // At most about 4 cells per box: a few far-away boxes must not blow the grid up.
@@ -238,10 +244,11 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
     const size_t cells = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
     cellStart_.assign(cells + 1, 0);
     uint32_t filed = 0;
+    const bool anyWide = largest * (1.0 + 1e-6) > cell;
     for (uint32_t i = 0; i < n; ++i) {
         if (cellOf_[i] != kNotFiled) continue;
         const Bounds& b = boxes[i];
-        if (Extent(b) * (1.0 + 1e-6) > cell) {
+        if (anyWide && Extent(b) * (1.0 + 1e-6) > cell) {
             wide_.push_back(i);
             continue;
         }
@@ -355,8 +362,21 @@ void GridBroadphase::Collect(std::span<const Bounds> boxes, const PairFilter& fi
             }
             for (uint32_t a = begin; a < end; ++a) {
                 const uint32_t i = items[a];
-                meet(i, a + 1, eastEnd);
-                meet(i, northBegin, northEnd);
+                const Bounds bi = boxes[i];
+                uint64_t ignored = 0;
+                if constexpr (Filtered) ignored = (*filter.ignores)[filter.layers[i]];
+                auto run = [&](uint32_t from, uint32_t to) {
+                    for (uint32_t k = from; k < to; ++k) {
+                        const uint32_t j = items[k];
+                        if constexpr (Filtered) {
+                            if ((ignored >> filter.layers[j]) & 1u) continue;
+                        }
+                        if (bi.Overlaps(boxes[j]))
+                            pairs.emplace_back(std::min(i, j), std::max(i, j));
+                    }
+                };
+                run(a + 1, eastEnd);
+                run(northBegin, northEnd);
             }
         }
     }
