@@ -182,9 +182,12 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
     wide_.clear();
     silent_.clear();
     cellOf_.resize(n);
-    // Room for the largest grid this many boxes can make (see below), so that a grid that
-    // only spreads out allocates nothing.
+    // Room for the largest grid this many boxes can make (see below) and for every box on any
+    // list, so that a grid built again over as many boxes allocates nothing.
     cellStart_.reserve(4 * size_t{n} + 17);
+    misfits_.reserve(n);
+    wide_.reserve(n);
+    silent_.reserve(n);
 
     // The sound boxes' mean and largest extent, and where their lower corners lie.
     double extentSum = 0.0;
