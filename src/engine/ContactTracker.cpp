@@ -127,38 +127,43 @@ void ContactTracker::Gather() {
 }
 
 void ContactTracker::Order() {
-    // Counting sort by the first box, then each short bucket by the second: box order is
-    // creation order, so this is the order of the sequence numbers.
+    // By the first box, then the second: box order is creation order, so this is the order of
+    // the sequence numbers. A few pairs among many boxes are sorted as they are; many are
+    // counted into buckets by the first box, each short bucket then sorted by the second.
     const size_t n = boxes_.size();
-    bucketStart_.assign(n + 1, 0);
-    for (const auto& [i, j] : pairs_) ++bucketStart_[i + 1];
-    for (size_t k = 0; k < n; ++k) bucketStart_[k + 1] += bucketStart_[k];
-    bucketed_.resize(pairs_.size());
-    for (const auto& [i, j] : pairs_) bucketed_[bucketStart_[i]++] = j;
-    // bucketStart_[i] is now the end of bucket i, the start of bucket i + 1.
+    if (pairs_.size() * 16 < n) {
+        std::sort(pairs_.begin(), pairs_.end());
+    } else {
+        bucketStart_.assign(n + 1, 0);
+        for (const auto& [i, j] : pairs_) ++bucketStart_[i + 1];
+        for (size_t k = 0; k < n; ++k) bucketStart_[k + 1] += bucketStart_[k];
+        bucketed_.resize(pairs_.size());
+        for (const auto& [i, j] : pairs_) bucketed_[bucketStart_[i]++].first = j;
+        // bucketStart_[i] is now the end of bucket i, the start of bucket i + 1.
+        uint32_t begin = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t end = bucketStart_[i];
+            for (uint32_t p = begin; p < end; ++p) bucketed_[p].second = static_cast<uint32_t>(i);
+            for (uint32_t p = begin + 1; p < end; ++p)  // a box meets a handful of others
+                for (uint32_t q = p; q > begin && bucketed_[q - 1].first > bucketed_[q].first; --q)
+                    std::swap(bucketed_[q - 1], bucketed_[q]);
+            begin = end;
+        }
+        for (size_t p = 0; p < pairs_.size(); ++p)
+            pairs_[p] = {bucketed_[p].second, bucketed_[p].first};
+    }
 
     previous_.swap(contacts_);
     contacts_.clear();
     // A broadphase may report pairs the filter does not want: they are left out here, so that
     // a changed tag brings back exactly those.
     const PairFilter filter = Filter();
-    uint32_t begin = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t end = bucketStart_[i];
-        if (end == begin) continue;
-        for (uint32_t p = begin + 1; p < end; ++p)  // a box meets a handful of others
-            for (uint32_t q = p; q > begin && bucketed_[q - 1] > bucketed_[q]; --q)
-                std::swap(bucketed_[q - 1], bucketed_[q]);
-        const SceneObject* object = &colliders_[i]->GetObject();
-        const uint64_t sequence = colliders_[i]->sequence_;
-        for (uint32_t p = begin; p < end; ++p) {
-            const uint32_t j = bucketed_[p];
-            const Collider& other = *colliders_[j];
-            if (&other.GetObject() == object) continue;
-            if (filter.Ignores(static_cast<uint32_t>(i), j)) continue;
-            contacts_.push_back({sequence, other.sequence_, static_cast<uint32_t>(i), j, 0, 0});
-        }
-        begin = end;
+    for (const auto& [i, j] : pairs_) {
+        const Collider& self = *colliders_[i];
+        const Collider& other = *colliders_[j];
+        if (&other.GetObject() == &self.GetObject()) continue;
+        if (filter.Ignores(i, j)) continue;
+        contacts_.push_back({self.sequence_, other.sequence_, i, j, 0, 0});
     }
 }
 

@@ -94,7 +94,7 @@ class ContactTracker {
     // The pairs bucketed by their first box: with boxes in creation order, reading the buckets
     // in turn gives the dispatch order without sorting the whole list.
     std::vector<uint32_t> bucketStart_;
-    std::vector<uint32_t> bucketed_;
+    std::vector<std::pair<uint32_t, uint32_t>> bucketed_;  // (second, first)
     std::vector<Contact> contacts_, previous_;
 
     // The rules: per tag index, its place among the tags in rules (0: in none); per layer

@@ -72,14 +72,28 @@ TEST_F(ContactTest, DisabledCollidersAndInactiveObjectsGetNoContacts) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "b enter a"}));
 }
 
+// The same whether the pairs are many for the colliders or few among many (each is ordered
+// its own way): here alone, then among a hundred colliders that touch nothing.
 TEST_F(ContactTest, PairsAreDispatchedInColliderCreationOrder) {
-    Box("first", Vec3{0, 0, 0});
-    Box("second", Vec3{1, 0, 0});
-    Box("third", Vec3{0.5f, 0, 1});
-    t.RunFixedSteps(1);
-    EXPECT_EQ(lines, (std::vector<std::string>{"first enter second", "second enter first",
-                                               "first enter third", "third enter first",
-                                               "second enter third", "third enter second"}));
+    for (const int loners : {0, 100}) {
+        lines.clear();
+        TestWorld world;
+        auto box = [&](const std::string& name, Vec3 position) {
+            SceneObject& o = world.Create(name, position);
+            o.AddBehaviour<engine::Collider>().size = Vec3{2, 1, 2};
+            o.AddBehaviour<Toucher>();
+        };
+        for (int k = 0; k < loners / 2; ++k) box("far", Vec3{10.0f + 4.0f * k, 0, 40});
+        box("first", Vec3{0.5f, 0, 1});
+        box("second", Vec3{0, 0, 0});
+        for (int k = 0; k < loners / 2; ++k) box("far", Vec3{10.0f + 4.0f * k, 0, -40});
+        box("third", Vec3{1, 0, 0});
+        world.RunFixedSteps(1);
+        EXPECT_EQ(lines, (std::vector<std::string>{"first enter second", "second enter first",
+                                                   "first enter third", "third enter first",
+                                                   "second enter third", "third enter second"}))
+            << loners << " colliders that touch nothing";
+    }
 }
 
 class Destroyer : public engine::Behaviour {
