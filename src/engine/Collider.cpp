@@ -6,12 +6,9 @@
 
 namespace engine {
 
-Bounds Collider::GetBounds() const {
-    // The chain above is validated once; the world values are then read as they stand.
+Bounds Collider::Recompute() const {
+    // The chain above has been validated; the world values are read as they stand.
     const Transform& t = GetObject().GetTransform();
-    t.Validate();
-    if (t.version_ == boundsVersion_ && center == boundsCenter_ && size == boundsSize_)
-        return bounds_;
     const Vec3 c{t.world_ * glm::vec4{center, 1.0f}};
     const Vec3 half = glm::abs(size * t.lossyScale_) * 0.5f;
     bounds_ = Bounds{c - half, c + half};

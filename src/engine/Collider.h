@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
@@ -15,7 +16,14 @@ class Collider : public Behaviour {
     Vec3 center{0.0f};
     Vec3 size{1.0f};
 
-    Bounds GetBounds() const;
+    // The world box; kept while the transform, centre and size are as they were.
+    Bounds GetBounds() const {
+        const Transform& t = GetObject().GetTransform();
+        t.Validate();
+        if (t.version_ == boundsVersion_ && Same(center, boundsCenter_) && Same(size, boundsSize_))
+            return bounds_;
+        return Recompute();
+    }
     // Colliders have a pool of their own, in creation order, the order the contact step walks
     // them in; classes derived from this one go by their size.
     static void* operator new(size_t bytes) {
@@ -29,6 +37,11 @@ class Collider : public Behaviour {
   private:
     friend class World;
     friend class ContactTracker;
+    Bounds Recompute() const;
+    // Compared as bits: a value that reads the same gives the same box.
+    static bool Same(const Vec3& a, const Vec3& b) {
+        return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+    }
     // Gathering the boxes reads the first two cache lines only and writes none of them.
     uint64_t sequence_ = 0;
     // The last box, kept while the transform, centre and size are as they were.
