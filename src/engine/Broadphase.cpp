@@ -122,9 +122,15 @@ bool GridBroadphase::FindChanged(std::span<const Bounds> boxes, const PairFilter
     auto differs = [](const void* a, const void* b, size_t bytes) {
         return std::memcmp(a, b, bytes) != 0;
     };
-    if (differs(boxes.data(), built_.data(), kept * sizeof(Bounds)) ||
-        (filter.Active() && differs(filter.layers.data(), builtLayers_.data(), kept))) {
-        for (uint32_t i = 0; i < kept; ++i) {
+    // Block by block: where a whole block reads the same, none of its boxes is looked at.
+    constexpr size_t kBlock = 32;
+    for (size_t start = 0; start < kept; start += kBlock) {
+        const size_t end = std::min(start + kBlock, kept);
+        if (!differs(&boxes[start], &built_[start], (end - start) * sizeof(Bounds)) &&
+            (!filter.Active() ||
+             !differs(&filter.layers[start], &builtLayers_[start], end - start)))
+            continue;
+        for (auto i = static_cast<uint32_t>(start); i < end; ++i) {
             if (!differs(&boxes[i], &built_[i], sizeof(Bounds)) &&
                 (!filter.Active() || filter.layers[i] == builtLayers_[i]))
                 continue;
