@@ -38,10 +38,12 @@ void ContactTracker::Add(Collider& collider) {
 
 void ContactTracker::ReleaseDestroyed() {
     std::erase_if(colliders_, [](const Collider* c) { return !c->Alive(); });
+    kept_.clear();  // the places have moved: every box is read afresh
 }
 
 void ContactTracker::Clear() {
     colliders_.clear();
+    kept_.clear();
     contacts_.clear();
     previous_.clear();
     late_.clear();
@@ -105,14 +107,13 @@ void ContactTracker::Gather() {
     const size_t count = colliders_.size();
     boxes_.resize(count);
     layers_.resize(count);
+    kept_.resize(count);
     // Colliders and their objects live apart in memory: ask for them some steps ahead, so that
-    // a big scene's walk is not one cache miss after another.
+    // a big scene's walk is not one cache miss after another. Of a collider whose transform,
+    // centre and size are as they were, only the first line is read: its box is the one in
+    // its place already.
     for (size_t k = 0; k < count; ++k) {
-        if (k + 16 < count) {
-            const auto* ahead = reinterpret_cast<const char*>(colliders_[k + 16]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);  // the collider's second line: its last box
-        }
+        if (k + 16 < count) __builtin_prefetch(colliders_[k + 16]);
         // The object's first line holds what is read of it and of its transform.
         if (k + 8 < count) __builtin_prefetch(&colliders_[k + 8]->GetObject());
         Collider* c = colliders_[k];
@@ -121,7 +122,13 @@ void ContactTracker::Gather() {
             layers_[k] = kAbsent;  // its box stays as it was
             continue;
         }
-        boxes_[k] = c->GetBounds();
+        const uint64_t version = o.GetTransform().WorldVersion();
+        Kept& kept = kept_[k];
+        if (kept.version != version || !Collider::Same(kept.center, c->center) ||
+            !Collider::Same(kept.size, c->size)) {
+            boxes_[k] = c->GetBounds();
+            kept = Kept{version, c->center, c->size};
+        }
         layers_[k] = filtering_ ? LayerOf(o) : 0;
     }
 }

@@ -90,6 +90,13 @@ class ContactTracker {
     // and its layer. Only the boxes of pairs are looked at further, through their colliders.
     std::vector<Bounds> boxes_;
     std::vector<uint8_t> layers_;
+    // Per collider: the transform version, centre and size its box in `boxes_` was made from
+    // (a version of 0: none), so that a collider at rest is not read past its first line.
+    struct Kept {
+        uint64_t version = 0;
+        Vec3 center{0.0f}, size{0.0f};
+    };
+    std::vector<Kept> kept_;
     std::vector<std::pair<uint32_t, uint32_t>> pairs_;
     // The pairs bucketed by their first box: with boxes in creation order, reading the buckets
     // in turn gives the dispatch order without sorting the whole list.

@@ -58,6 +58,69 @@ TEST_F(ContactTest, ABodyAtRestKeepsItsPlaceUnderAMovingParent) {
     EXPECT_EQ(tile.GetTransform().LocalPosition(), (Vec3{-14, 0, 4}));
 }
 
+// A resting collider's box is kept from step to step; every change that moves it is seen in
+// the next step: its parent moved or scaled, its centre or size set, a collider released
+// before it.
+struct BoxChange {
+    const char* name;
+    std::function<void(SceneObject& parent, engine::Collider& b, TestWorld& t)> change;
+};
+
+class ContactAfterABoxChange : public ::testing::TestWithParam<BoxChange> {};
+
+TEST_P(ContactAfterABoxChange, IsSeenInTheNextStep) {
+    std::vector<std::string> lines;
+    Toucher::lines = &lines;
+    TestWorld t;
+    SceneObject& a = t.Create("a", Vec3{0, 0, 0});
+    a.AddBehaviour<engine::Collider>().size = Vec3{2, 1, 2};
+    a.AddBehaviour<Toucher>();
+    // Made before b, with a box of b's shape: released, it hands b its place in the list.
+    SceneObject& early = t.Create("early", Vec3{50, 0, 50});
+    early.AddBehaviour<engine::Collider>().size = Vec3{2, 1, 2};
+    SceneObject& parent = t.Create("parent", Vec3{6, 0, 0});
+    SceneObject& b = t.world.CreateObject("b", &parent.GetTransform());
+    auto& collider = b.AddBehaviour<engine::Collider>();
+    collider.size = Vec3{2, 1, 2};
+    b.AddBehaviour<Toucher>();
+    t.RunFixedSteps(1);
+    early.GetTransform().SetPosition(Vec3{50, 0, 52});  // and a second version of its place
+    t.RunFixedSteps(2);
+    ASSERT_TRUE(lines.empty());
+    GetParam().change(parent, collider, t);
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "b enter a"}));
+    Toucher::lines = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ContactAfterABoxChange,
+    ::testing::Values(BoxChange{"ParentMoved",
+                                [](SceneObject& p, engine::Collider&, TestWorld&) {
+                                    p.GetTransform().SetPosition(Vec3{1, 0, 0});
+                                }},
+                      BoxChange{"ParentScaled",
+                                [](SceneObject& p, engine::Collider&, TestWorld&) {
+                                    p.GetTransform().SetLocalScale(Vec3{6, 1, 1});
+                                }},
+                      BoxChange{"CentreSet",
+                                [](SceneObject&, engine::Collider& b, TestWorld&) {
+                                    b.center = Vec3{-5, 0, 0};
+                                }},
+                      BoxChange{"SizeSet",
+                                [](SceneObject&, engine::Collider& b, TestWorld&) {
+                                    b.size = Vec3{11, 1, 2};
+                                }},
+                      BoxChange{"AnEarlierColliderReleasedAndTheParentMoved",
+                                [](SceneObject& p, engine::Collider&, TestWorld& t) {
+                                    for (auto* c : engine::FindAll<engine::Collider>())
+                                        if (c->GetObject().Name() == "early")
+                                            engine::Destroy(c->GetObject());
+                                    t.RunFrames(1);
+                                    p.GetTransform().SetPosition(Vec3{1, 0, 0});
+                                }}),
+    [](const ::testing::TestParamInfo<BoxChange>& info) { return std::string(info.param.name); });
+
 TEST_F(ContactTest, DisabledCollidersAndInactiveObjectsGetNoContacts) {
     Box("a", Vec3{0, 0, 0});
     SceneObject& b = Box("b", Vec3{1, 0, 0});
