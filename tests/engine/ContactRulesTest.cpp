@@ -187,6 +187,33 @@ TEST(GridBroadphaseFilter, FindsThePairsAllPairsFindsThatTheFilterWants) {
     }
 }
 
+// A kept grid while boxes leave it: one that has gone past the last column meets the box
+// there, and so does that box when it moves in turn.
+TEST(GridBroadphase, ABoxThatLeavesTheGridIsNotFiledInAWrongCell) {
+    std::vector<engine::Bounds> boxes;
+    for (int i = 0; i < 40; ++i) {
+        const Vec3 corner{static_cast<float>(i % 5) * 2.0f + (i == 4 ? 1.5f : 0.0f), 0,
+                          static_cast<float>(i / 5) * 3.0f};
+        boxes.push_back({corner, corner + Vec3{2, 1, 2}});
+    }
+    auto check = [&](engine::GridBroadphase& grid, const char* step) {
+        std::vector<std::pair<uint32_t, uint32_t>> got, want;
+        grid.FindPairs(boxes, got);
+        engine::AllPairsBroadphase{}.FindPairs(boxes, want);
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << step;
+    };
+    engine::GridBroadphase grid;
+    check(grid, "built");
+    boxes[39] = {Vec3{10.5f, 0, 0}, Vec3{12.5f, 1, 2}};  // past the last column, over box 4
+    for (int i = 10; i < 27; ++i) boxes[i].min.z += 0.25f, boxes[i].max.z += 0.25f;
+    check(grid, "many changed, one past the grid");
+    boxes[4].min.z += 0.1f;  // box 4 moves a little and looks for what it meets
+    boxes[4].max.z += 0.1f;
+    check(grid, "the box beside it moved");
+}
+
 // A grid kept across steps, while a few boxes move, change layer or break each step, new ones
 // come, some go and now and then most of them move at once: every step it finds what a fresh
 // look at the boxes finds, and so does each box's look for its overlaps.
@@ -200,9 +227,9 @@ TEST(GridBroadphaseFilter, AKeptGridFindsWhatAFreshOneFindsAsBoxesChange) {
     for (int l = 0; l < 4; ++l) ignores[l] |= 0b10000;
     std::vector<engine::Bounds> boxes;
     std::vector<uint8_t> layers;
-    auto place = [&](size_t i) {
-        const Vec3 c{std::round(random.Range(-20.0f, 20.0f)), 0,
-                     std::round(random.Range(-20.0f, 20.0f))};
+    auto place = [&](size_t i, float reach = 20.0f) {
+        const Vec3 c{std::round(random.Range(-reach, reach)), 0,
+                     std::round(random.Range(-reach, reach))};
         const Vec3 half{random.Range(0.5f, 1.2f), 0.5f, random.Range(0.5f, 1.2f)};
         boxes[i] = {c - half, c + half};
     };
@@ -232,7 +259,7 @@ TEST(GridBroadphaseFilter, AKeptGridFindsWhatAFreshOneFindsAsBoxesChange) {
                     break;
                 }
                 default:
-                    place(i);
+                    place(i, k % 4 == 0 ? 30.0f : 20.0f);  // now and then past the grid
             }
         }
         // New colliders come after the others; now and then some go.
