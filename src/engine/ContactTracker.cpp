@@ -34,15 +34,29 @@ void ContactTracker::SetBroadphase(std::unique_ptr<Broadphase> broadphase) {
 void ContactTracker::Add(Collider& collider) {
     collider.sequence_ = ++sequence_;
     colliders_.push_back(&collider);
+    objectsOf_.push_back(&collider.GetObject());
+    sequences_.push_back(collider.sequence_);
 }
 
 void ContactTracker::ReleaseDestroyed() {
-    std::erase_if(colliders_, [](const Collider* c) { return !c->Alive(); });
+    size_t kept = 0;
+    for (size_t k = 0; k < colliders_.size(); ++k) {
+        if (!colliders_[k]->Alive()) continue;
+        colliders_[kept] = colliders_[k];
+        objectsOf_[kept] = objectsOf_[k];
+        sequences_[kept] = sequences_[k];
+        ++kept;
+    }
+    colliders_.resize(kept);
+    objectsOf_.resize(kept);
+    sequences_.resize(kept);
     kept_.clear();  // the places have moved: every box is read afresh
 }
 
 void ContactTracker::Clear() {
     colliders_.clear();
+    objectsOf_.clear();
+    sequences_.clear();
     kept_.clear();
     contacts_.clear();
     previous_.clear();
@@ -166,11 +180,9 @@ void ContactTracker::Order() {
     // a changed tag brings back exactly those.
     const PairFilter filter = Filter();
     for (const auto& [i, j] : pairs_) {
-        const Collider& self = *colliders_[i];
-        const Collider& other = *colliders_[j];
-        if (&other.GetObject() == &self.GetObject()) continue;
+        if (objectsOf_[i] == objectsOf_[j]) continue;
         if (filter.Ignores(i, j)) continue;
-        contacts_.push_back({self.sequence_, other.sequence_, i, j, 0, 0});
+        contacts_.push_back({sequences_[i], sequences_[j], i, j, 0, 0});
     }
 }
 
@@ -181,23 +193,20 @@ void ContactTracker::OnTagChanged(const SceneObject& object) {
         const auto* collider = dynamic_cast<const Collider*>(behaviour.get());
         if (!collider) continue;
         // The boxes are in creation order: its box, if it takes part in this step.
-        const auto at = std::lower_bound(
-            colliders_.begin(), colliders_.end(), collider->sequence_,
-            [](const Collider* box, uint64_t sequence) { return box->sequence_ < sequence; });
-        if (at == colliders_.end() || *at != collider) continue;
-        const auto i = static_cast<uint32_t>(at - colliders_.begin());
+        const auto at = std::lower_bound(sequences_.begin(), sequences_.end(), collider->sequence_);
+        if (at == sequences_.end() || *at != collider->sequence_) continue;
+        const auto i = static_cast<uint32_t>(at - sequences_.begin());
         if (i >= boxes_.size() || layers_[i] == kAbsent) continue;
         // The pairs of this box that were left out when the pairs were found and whose turn is
         // still to come: their tags are looked at again then.
         overlapping_.clear();
         broadphase_->FindOverlapping(boxes_, i, overlapping_);
         for (const uint32_t j : overlapping_) {
-            if (layers_[j] == kAbsent || &colliders_[j]->GetObject() == &object ||
-                !filter.Ignores(i, j))
+            if (layers_[j] == kAbsent || objectsOf_[j] == &object || !filter.Ignores(i, j))
                 continue;
             const uint32_t a = std::min(i, j), b = std::max(i, j);
             if (a < turnA_ || (a == turnA_ && b <= turnB_)) continue;
-            const Contact c{colliders_[a]->sequence_, colliders_[b]->sequence_, a, b, 0, 0};
+            const Contact c{sequences_[a], sequences_[b], a, b, 0, 0};
             const auto place = std::lower_bound(late_.begin() + static_cast<ptrdiff_t>(lateNext_),
                                                 late_.end(), c, Before);
             if (place != late_.end() && place->a == a && place->b == b) continue;
@@ -207,12 +216,12 @@ void ContactTracker::OnTagChanged(const SceneObject& object) {
 }
 
 // Hooks may destroy or deactivate objects: both sides are tested before every call.
-void ContactTracker::DeliverTo(Collider& self, Handle selfHandle, Collider& other,
+void ContactTracker::DeliverTo(const SceneObject& self, Handle selfHandle, Collider& other,
                                Handle otherHandle, uint64_t& heard, bool newPair) {
     // Only the behaviours with a contact hook: the others' hooks do nothing. Whether there are
     // any is on the object's first line, the list further on.
-    if (!self.GetObject().HasContactHooks()) return;
-    const std::vector<Behaviour*>& hooks = self.GetObject().ContactHooks();
+    if (!self.HasContactHooks()) return;
+    const std::vector<Behaviour*>& hooks = self.ContactHooks();
     for (size_t k = 0; k < hooks.size(); ++k) {
         if (!selfHandle.Alive() || !otherHandle.Alive()) return;
         Behaviour& b = *hooks[k];
@@ -230,28 +239,32 @@ void ContactTracker::DeliverTo(Collider& self, Handle selfHandle, Collider& othe
 
 void ContactTracker::Prefetch(size_t k) const {
     // What a pair's delivery reads, asked for in stages some pairs ahead (in a big scene each
-    // would be a cache miss): the colliders, their objects, then those objects' contact hook
-    // lists, the lists' contents and the first listeners. Each stage reads what the one before
-    // asked for; everything read here lives until the end of the frame.
+    // would be a cache miss): the objects, the collider a listener of the other side is handed,
+    // then the listening objects' contact hook lists, the lists' contents and the first
+    // listeners. Each stage reads what the one before asked for; everything read here lives
+    // until the end of the frame.
     const size_t count = contacts_.size();
-    auto each = [&](size_t ahead, auto&& fn) {
-        if (k + ahead >= count) return;
-        fn(*colliders_[contacts_[k + ahead].a]);
-        fn(*colliders_[contacts_[k + ahead].b]);
-    };
-    each(16, [](const Collider& c) { __builtin_prefetch(&c); });
-    each(10, [](const Collider& c) { __builtin_prefetch(&c.GetObject()); });
+    auto ahead = [&](size_t by) { return k + by < count ? &contacts_[k + by] : nullptr; };
+    if (const Contact* p = ahead(16)) {
+        __builtin_prefetch(objectsOf_[p->a]);
+        __builtin_prefetch(objectsOf_[p->b]);
+    }
     // An object without contact hooks is not read past its first line.
-    each(6, [](const Collider& c) {
-        if (c.GetObject().HasContactHooks()) __builtin_prefetch(&c.GetObject().ContactHooks());
-    });
-    each(3, [](const Collider& c) {
-        if (c.GetObject().HasContactHooks())
-            __builtin_prefetch(c.GetObject().ContactHooks().data());
-    });
-    each(1, [](const Collider& c) {
-        if (!c.GetObject().HasContactHooks()) return;
-        const auto* listener = reinterpret_cast<const char*>(c.GetObject().ContactHooks().front());
+    auto hears = [&](uint32_t box) { return objectsOf_[box]->HasContactHooks(); };
+    if (const Contact* p = ahead(10)) {
+        if (hears(p->b)) __builtin_prefetch(colliders_[p->a]);
+        if (hears(p->a)) __builtin_prefetch(colliders_[p->b]);
+    }
+    auto listening = [&](size_t by, auto&& fn) {
+        if (const Contact* p = ahead(by)) {
+            for (const uint32_t box : {p->a, p->b})
+                if (hears(box)) fn(objectsOf_[box]->ContactHooks());
+        }
+    };
+    listening(6, [](const std::vector<Behaviour*>& hooks) { __builtin_prefetch(&hooks); });
+    listening(3, [](const std::vector<Behaviour*>& hooks) { __builtin_prefetch(hooks.data()); });
+    listening(1, [](const std::vector<Behaviour*>& hooks) {
+        const auto* listener = reinterpret_cast<const char*>(hooks.front());
         __builtin_prefetch(listener);
         __builtin_prefetch(listener + 64);
     });
@@ -287,13 +300,13 @@ void ContactTracker::Deliver() {
         turnA_ = c.a;
         turnB_ = c.b;
         // A collider outlives the step even when its object is destroyed in it.
-        Collider& a = *colliders_[c.a];
-        Collider& b = *colliders_[c.b];
-        const Handle ha = a.GetHandle(), hb = b.GetHandle();
+        const SceneObject& oa = *objectsOf_[c.a];
+        const SceneObject& ob = *objectsOf_[c.b];
+        const Handle ha = oa.GetHandle(), hb = ob.GetHandle();
         if (ha.Alive() && hb.Alive()) {
-            if (Heard(a.GetObject(), b.GetObject())) {
-                DeliverTo(a, ha, b, hb, c.heardA, newPair);
-                DeliverTo(b, hb, a, ha, c.heardB, newPair);
+            if (Heard(oa, ob)) {
+                DeliverTo(oa, ha, *colliders_[c.b], hb, c.heardA, newPair);
+                DeliverTo(ob, hb, *colliders_[c.a], ha, c.heardB, newPair);
             } else {
                 // Ignored now: once it is not, the pair is heard as new.
                 c.heardA = c.heardB = 0;

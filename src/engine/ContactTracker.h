@@ -79,11 +79,15 @@ class ContactTracker {
     uint8_t RuleIndex(Tag tag);
     // With filtering off, only colliders that take no part are left out.
     PairFilter Filter() const { return PairFilter{layers_, filtering_ ? &ignores_ : &absentOnly_}; }
-    static void DeliverTo(Collider& self, Handle selfHandle, Collider& other, Handle otherHandle,
-                          uint64_t& heard, bool newPair);
+    static void DeliverTo(const SceneObject& self, Handle selfHandle, Collider& other,
+                          Handle otherHandle, uint64_t& heard, bool newPair);
 
     std::unique_ptr<Broadphase> broadphase_;
-    std::vector<Collider*> colliders_;  // creation order
+    // Creation order, each with its object and sequence beside it: ordering and delivering
+    // the pairs reads these rather than the colliders.
+    std::vector<Collider*> colliders_;
+    std::vector<SceneObject*> objectsOf_;
+    std::vector<uint64_t> sequences_;
     uint64_t sequence_ = 0;
 
     // Per collider, as gathered: its world box (as last gathered, for one that takes no part)
