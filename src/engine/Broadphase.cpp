@@ -168,15 +168,7 @@ void GridBroadphase::MeetUnchanged(std::span<const Bounds> boxes, const PairFilt
         for (uint32_t j = 0; j < boxes.size(); ++j) meet(j);  // i itself has changed
         return;
     }
-    int32_t x0, x1, z0, z1;
-    Reach(b, x0, x1, z0, z1);
-    for (int32_t z = z0; z <= z1; ++z) {
-        const size_t row = static_cast<size_t>(z) * nx_;
-        for (uint32_t k = cellStart_[row + x0]; k < cellStart_[row + x1 + 1]; ++k)
-            meet(cellItems_[k]);
-    }
-    for (const uint32_t j : wide_) meet(j);
-    for (const uint32_t j : misfits_) meet(j);
+    ForEachNear(b, meet);
 }
 
 void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filter,
@@ -321,15 +313,7 @@ void GridBroadphase::FindOverlapping(std::span<const Bounds> boxes, uint32_t i,
     auto test = [&](uint32_t j) {
         if (j != i && !changed_[j] && b.Overlaps(boxes[j])) out.push_back(j);
     };
-    int32_t x0, x1, z0, z1;
-    Reach(b, x0, x1, z0, z1);
-    for (int32_t z = z0; z <= z1; ++z) {
-        const size_t row = static_cast<size_t>(z) * nx_;
-        for (uint32_t k = cellStart_[row + x0]; k < cellStart_[row + x1 + 1]; ++k)
-            test(cellItems_[k]);
-    }
-    for (const uint32_t j : wide_) test(j);
-    for (const uint32_t j : misfits_) test(j);
+    ForEachNear(b, test);
     for (const uint32_t j : silent_) test(j);
     for (const uint32_t j : changedList_)
         if (j != i && b.Overlaps(boxes[j])) out.push_back(j);

@@ -79,6 +79,20 @@ class GridBroadphase final : public Broadphase {
     // The pairs of the changed boxes among themselves.
     void MeetChanged(std::span<const Bounds> boxes, const PairFilter& filter,
                      std::vector<std::pair<uint32_t, uint32_t>>& pairs);
+    // Calls fn(j) for each box the grid was built with that may overlap `b`, a box that fits:
+    // the filed ones in the cells it reaches, the wide ones and the misfits.
+    template <class F>
+    void ForEachNear(const Bounds& b, F&& fn) const {
+        int32_t x0, x1, z0, z1;
+        Reach(b, x0, x1, z0, z1);
+        for (int32_t z = z0; z <= z1; ++z) {
+            const size_t row = static_cast<size_t>(z) * nx_;
+            for (uint32_t k = cellStart_[row + x0]; k < cellStart_[row + x1 + 1]; ++k)
+                fn(cellItems_[k]);
+        }
+        for (const uint32_t j : wide_) fn(j);
+        for (const uint32_t j : misfits_) fn(j);
+    }
     // The cells that hold the lower corner of a filed box that may overlap `b`, as a range of
     // columns and rows.
     void Reach(const Bounds& b, int32_t& x0, int32_t& x1, int32_t& z0, int32_t& z1) const;
