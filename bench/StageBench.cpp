@@ -57,7 +57,17 @@ void Stage(benchmark::State& state, int scale) {
     times.reserve(kTimedFrames);
     uint64_t allocations = 0, quietAllocations = 0, quietMax = 0, quietFrames = 0;
     const uint64_t stepsBefore = world.FixedStepCount();
+    // STAGE_TRACE=<path>: every timed frame into <path>.x<scale>, one line each: its number,
+    // its time and each phase's (in µs), and its allocations. A frame plays the same on every
+    // run, so the least of several runs' times per frame tells a frame's own cost from noise.
+    std::FILE* trace = nullptr;
+    if (const char* path = std::getenv("STAGE_TRACE")) {
+        const std::string name = std::string(path) + ".x" + std::to_string(scale);
+        trace = std::fopen(name.c_str(), "w");
+        if (!trace) Fail("cannot write " + name);
+    }
     for (auto _ : state) {
+        const auto phasesBefore = profile.seconds;
         const uint64_t objects = world.ObjectsCreated(), routines = world.RoutinesStarted();
         const uint64_t before = AllocationCount();
         const auto start = std::chrono::steady_clock::now();
@@ -67,6 +77,12 @@ void Stage(benchmark::State& state, int scale) {
         const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         times.push_back(seconds);
+        if (trace) {
+            std::fprintf(trace, "%zu %.2f", times.size() - 1, seconds * 1e6);
+            for (int p = 0; p < engine::StepProfile::kPhases; ++p)
+                std::fprintf(trace, " %.2f", (profile.seconds[p] - phasesBefore[p]) * 1e6);
+            std::fprintf(trace, " %llu\n", static_cast<unsigned long long>(made));
+        }
         allocations += made;
         // A frame that started no routine and made no object should allocate nothing.
         if (world.ObjectsCreated() == objects && world.RoutinesStarted() == routines) {
@@ -76,6 +92,7 @@ void Stage(benchmark::State& state, int scale) {
         }
     }
     world.SetProfile(nullptr);
+    if (trace) std::fclose(trace);
     const auto steps = static_cast<double>(times.size());
     if (world.FixedStepCount() - stepsBefore != times.size())
         Fail("a frame did not run exactly one fixed step");
