@@ -314,7 +314,6 @@ void GridBroadphase::FindOverlapping(std::span<const Bounds> boxes, uint32_t i,
         if (j != i && !changed_[j] && b.Overlaps(boxes[j])) out.push_back(j);
     };
     ForEachNear(b, test);
-    for (const uint32_t j : silent_) test(j);
     for (const uint32_t j : changedList_)
         if (j != i && b.Overlaps(boxes[j])) out.push_back(j);
 }

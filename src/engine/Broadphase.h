@@ -37,7 +37,8 @@ class Broadphase {
         FindPairs(boxes, pairs);
     }
     // Appends every box of the last call's `boxes` (unchanged since) that overlaps box i,
-    // whatever the filter; by default by testing them all.
+    // whatever the filter (boxes of a layer that meets nothing may be left out); by default by
+    // testing them all.
     virtual void FindOverlapping(std::span<const Bounds> boxes, uint32_t i,
                                  std::vector<uint32_t>& out) const;
 };
@@ -62,7 +63,7 @@ class GridBroadphase final : public Broadphase {
     }
     void FindFilteredPairs(std::span<const Bounds> boxes, const PairFilter& filter,
                            std::vector<std::pair<uint32_t, uint32_t>>& pairs) override;
-    // Through the cells the box reaches.
+    // Through the cells the box reaches; boxes of a layer that meets nothing are left out.
     void FindOverlapping(std::span<const Bounds> boxes, uint32_t i,
                          std::vector<uint32_t>& out) const override;
 

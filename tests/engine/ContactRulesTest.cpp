@@ -287,6 +287,10 @@ TEST(GridBroadphaseFilter, AKeptGridFindsWhatAFreshOneFindsAsBoxesChange) {
             std::vector<uint32_t> found, every;
             grid.FindOverlapping(boxes, i, found);
             engine::AllPairsBroadphase{}.FindOverlapping(boxes, i, every);
+            // Boxes of the layer that meets nothing may be left out.
+            auto silent = [&](uint32_t j) { return layers[j] == 4; };
+            std::erase_if(found, silent);
+            std::erase_if(every, silent);
             std::sort(found.begin(), found.end());
             ASSERT_EQ(found, every) << "step " << step << ", box " << i;
         }
