@@ -89,7 +89,7 @@ void GridBroadphase::MeetChanged(std::span<const Bounds> boxes, const PairFilter
     // broken one (which would break the sort) meets every other.
     sweep_.clear();
     for (const uint32_t i : changedList_) {
-        if (filter.Active() && (*filter.ignores)[filter.layers[i]] == ~uint64_t{0}) continue;
+        if (filter.MeetsNothing(i)) continue;
         if (Fits(boxes[i])) {
             sweep_.push_back(i);
         } else {
@@ -152,11 +152,9 @@ void GridBroadphase::MeetUnchanged(std::span<const Bounds> boxes, const PairFilt
                                    uint32_t i,
                                    std::vector<std::pair<uint32_t, uint32_t>>& pairs) const {
     const Bounds b = boxes[i];
+    if (filter.MeetsNothing(i)) return;
     uint64_t ignored = 0;
-    if constexpr (Filtered) {
-        ignored = (*filter.ignores)[filter.layers[i]];
-        if (ignored == ~uint64_t{0}) return;
-    }
+    if constexpr (Filtered) ignored = (*filter.ignores)[filter.layers[i]];
     auto meet = [&](uint32_t j) {
         if (changed_[j]) return;
         if constexpr (Filtered) {
@@ -195,7 +193,7 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
     float lo[2] = {kInf, kInf}, hi[2] = {-kInf, -kInf};
     for (uint32_t i = 0; i < n; ++i) {
         const Bounds& b = boxes[i];
-        if (filter.Active() && (*filter.ignores)[filter.layers[i]] == ~uint64_t{0}) {
+        if (filter.MeetsNothing(i)) {
             cellOf_[i] = kSilent;
             silent_.push_back(i);
             continue;

@@ -19,6 +19,10 @@ struct PairFilter {
 
     bool Active() const { return !layers.empty(); }
     bool Ignores(uint32_t i, uint32_t j) const { return ((*ignores)[layers[i]] >> layers[j]) & 1u; }
+    // Box i's layer ignores every layer: it meets nothing.
+    bool MeetsNothing(uint32_t i) const {
+        return Active() && (*ignores)[layers[i]] == ~uint64_t{0};
+    }
 };
 
 // Finds the strictly overlapping pairs among boxes. Box i of one call is the same collider

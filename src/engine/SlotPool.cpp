@@ -135,19 +135,21 @@ namespace {
 // Pools by size in cache lines, up to kLargestSceneSlot. Never destroyed: an object may go
 // after every static has. The engine runs on one thread.
 using SizePools = std::array<SlotPool*, kLargestSceneSlot / 64 + 1>;
+// The pool of `pools` for this size, made by `make` (given the slot size) on first use.
+template <class Make>
+SlotPool* PoolOfSize(SizePools& pools, size_t bytes, Make make) {
+    const size_t index = (bytes + 63) / 64;
+    SlotPool*& pool = pools[index];
+    if (!pool) pool = make(index * 64);
+    return pool;
+}
 SlotPool* SizePool(size_t bytes) {
     static auto* pools = new SizePools{};
-    const size_t index = (bytes + 63) / 64;
-    SlotPool*& pool = (*pools)[index];
-    if (!pool) pool = NewScenePool(index * 64);
-    return pool;
+    return PoolOfSize(*pools, bytes, NewScenePool);
 }
 SlotPool* RoutineFramePool(size_t bytes) {
     static auto* pools = new SizePools{};
-    const size_t index = (bytes + 63) / 64;
-    SlotPool*& pool = (*pools)[index];
-    if (!pool) pool = new SlotPool(index * 64, 64);
-    return pool;
+    return PoolOfSize(*pools, bytes, [](size_t slot) { return new SlotPool(slot, 64); });
 }
 }  // namespace
 

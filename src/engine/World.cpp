@@ -193,18 +193,15 @@ void World::ReleaseDestroyed() {
     dying_.clear();
     // The lists close up once half of them is holes: each entry has moved at most once for
     // every entry that went.
-    if (objectHoles_ * 2 > objects_.size()) {
-        std::erase_if(objects_, [](const Owned& o) { return !o.object; });
-        for (size_t i = 0; i < objects_.size(); ++i)
-            objects_[i].object->listIndex_ = static_cast<uint32_t>(i);
-        objectHoles_ = 0;
-    }
-    if (behaviourHoles_ * 2 > behaviours_.size()) {
-        std::erase_if(behaviours_, [](const Listed& b) { return !b.behaviour; });
-        for (size_t i = 0; i < behaviours_.size(); ++i)
-            behaviours_[i].behaviour->listIndex_ = static_cast<uint32_t>(i);
-        behaviourHoles_ = 0;
-    }
+    auto closeUp = [](auto& list, size_t& holes, auto itemOf) {
+        if (holes * 2 <= list.size()) return;
+        std::erase_if(list, [&](const auto& entry) { return !itemOf(entry); });
+        for (size_t i = 0; i < list.size(); ++i)
+            itemOf(list[i])->listIndex_ = static_cast<uint32_t>(i);
+        holes = 0;
+    };
+    closeUp(objects_, objectHoles_, [](const Owned& o) { return o.object.get(); });
+    closeUp(behaviours_, behaviourHoles_, [](const Listed& b) { return b.behaviour; });
 }
 
 void World::FreeReleased(size_t count) {
