@@ -36,20 +36,23 @@ void ContactTracker::Add(Collider& collider) {
     colliders_.push_back(&collider);
     objectsOf_.push_back(&collider.GetObject());
     sequences_.push_back(collider.sequence_);
+    handles_.push_back(collider.GetHandle());
 }
 
 void ContactTracker::ReleaseDestroyed() {
     size_t kept = 0;
     for (size_t k = 0; k < colliders_.size(); ++k) {
-        if (!colliders_[k]->Alive()) continue;
+        if (!handles_[k].Alive()) continue;
         colliders_[kept] = colliders_[k];
         objectsOf_[kept] = objectsOf_[k];
         sequences_[kept] = sequences_[k];
+        handles_[kept] = handles_[k];
         ++kept;
     }
     colliders_.resize(kept);
     objectsOf_.resize(kept);
     sequences_.resize(kept);
+    handles_.resize(kept);
     kept_.clear();  // the places have moved: every box is read afresh
 }
 
@@ -57,6 +60,7 @@ void ContactTracker::Clear() {
     colliders_.clear();
     objectsOf_.clear();
     sequences_.clear();
+    handles_.clear();
     kept_.clear();
     contacts_.clear();
     previous_.clear();

@@ -83,11 +83,12 @@ class ContactTracker {
                           Handle otherHandle, uint64_t& heard, bool newPair);
 
     std::unique_ptr<Broadphase> broadphase_;
-    // Creation order, each with its object and sequence beside it: ordering and delivering
-    // the pairs reads these rather than the colliders.
+    // Creation order, each with its object, sequence and handle beside it: ordering and
+    // delivering the pairs, and releasing the destroyed, read these rather than the colliders.
     std::vector<Collider*> colliders_;
     std::vector<SceneObject*> objectsOf_;
     std::vector<uint64_t> sequences_;
+    std::vector<Handle> handles_;
     uint64_t sequence_ = 0;
 
     // Per collider, as gathered: its world box (as last gathered, for one that takes no part)

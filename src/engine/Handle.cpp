@@ -35,6 +35,8 @@ Handle Handle::Allocate() {
     } else {
         slot = static_cast<uint32_t>(t.generation.size());
         t.generation.push_back(0);
+        // Every slot may come free: room for them all now, so that retiring never allocates.
+        if (t.free.capacity() < t.generation.capacity()) t.free.reserve(t.generation.capacity());
         Publish(t);
     }
     return Handle{slot, ++t.generation[slot]};  // odd: alive

@@ -74,12 +74,13 @@ size_t World::ObjectCount() const {
 
 void World::OnBehaviourAdded(Behaviour& b) {
     b.listIndex_ = static_cast<uint32_t>(behaviours_.size());
-    behaviours_.push_back({&b, b.GetHandle()});
+    const Listed listed{&b, b.GetHandle()};
+    behaviours_.push_back(listed);
     const uint32_t hooks = b.hooks_;
-    if (hooks & Behaviour::kFixedStepHook) fixedStepHooks_.push_back(&b);
-    if (hooks & Behaviour::kFrameHook) frameHooks_.push_back(&b);
-    if (hooks & Behaviour::kLateFrameHook) lateFrameHooks_.push_back(&b);
-    if (hooks & Behaviour::kGizmosHook) gizmosHooks_.push_back(&b);
+    if (hooks & Behaviour::kFixedStepHook) fixedStepHooks_.push_back(listed);
+    if (hooks & Behaviour::kFrameHook) frameHooks_.push_back(listed);
+    if (hooks & Behaviour::kLateFrameHook) lateFrameHooks_.push_back(listed);
+    if (hooks & Behaviour::kGizmosHook) gizmosHooks_.push_back(listed);
     if (auto* c = dynamic_cast<Collider*>(&b)) {
         b.collider_ = true;
         contacts_.Add(*c);
@@ -99,7 +100,7 @@ void World::CreateNow(Behaviour& b) {
     if (!b.Alive() || b.created_) return;
     b.created_ = true;
     // A behaviour without hooks has nothing to start.
-    if (b.hooks_ != 0) pendingFirstFrame_.push_back(&b);
+    if (b.hooks_ != 0) pendingFirstFrame_.push_back({&b, b.GetHandle()});
     b.OnCreate();
     if (b.Alive() && b.enabled && b.GetObject().ActiveInHierarchy()) b.OnActivate();
 }
@@ -167,8 +168,8 @@ void World::ReleaseDestroyed() {
             ++behaviourHoles_;
         }
     }
-    // A destroyed object's handle is retired: the test reads the behaviour, not its object.
-    auto dead = [](const Behaviour* b) { return !b->Alive(); };
+    // A destroyed object's handle is retired: the test reads the list, not the behaviour.
+    auto dead = [](const Listed& b) { return !b.handle.Alive(); };
     if (hooks & Behaviour::kFixedStepHook) std::erase_if(fixedStepHooks_, dead);
     if (hooks & Behaviour::kFrameHook) std::erase_if(frameHooks_, dead);
     if (hooks & Behaviour::kLateFrameHook) std::erase_if(lateFrameHooks_, dead);
@@ -289,16 +290,17 @@ void World::DrawGizmos(Gizmos& gizmos) {
 void World::RunFirstFrames() {
     if (pendingFirstFrame_.empty()) return;
     // Behaviours created by these hooks wait for the next phase.
-    std::vector<Behaviour*>& due = firstFrameDue_;
+    std::vector<Listed>& due = firstFrameDue_;
     due.swap(pendingFirstFrame_);
     pendingFirstFrame_.clear();
-    for (Behaviour* b : due) {
+    for (const Listed& entry : due) {
+        Behaviour* b = entry.behaviour;
         if (b->GetObject().Destroyed()) continue;
         if (b->enabled && b->GetObject().ActiveInHierarchy()) {
             b->started_ = true;
             b->OnFirstFrame();
         } else {
-            pendingFirstFrame_.push_back(b);  // starts once it is active
+            pendingFirstFrame_.push_back(entry);  // starts once it is active
         }
     }
 }

@@ -165,17 +165,19 @@ class World {
     // are visited too (and do not run yet). The behaviours and their objects are asked for a
     // few steps ahead: they live apart in memory, and a big scene's walk would otherwise wait
     // on each of them.
+    struct Listed;
     template <class Hook>
-    void RunHooks(const std::vector<Behaviour*>& list, Hook hook) {
+    void RunHooks(const std::vector<Listed>& list, Hook hook) {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i + 16 < list.size()) {
                 // A behaviour's first line is the engine's; its own hot fields follow.
-                const auto* ahead = reinterpret_cast<const char*>(list[i + 16]);
+                const auto* ahead = reinterpret_cast<const char*>(list[i + 16].behaviour);
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
             }
-            if (i + 8 < list.size()) __builtin_prefetch(&list[i + 8]->GetObject());
-            if (list[i]->HooksRun()) hook(*list[i]);
+            if (i + 8 < list.size()) __builtin_prefetch(&list[i + 8].behaviour->GetObject());
+            Behaviour* b = list[i].behaviour;
+            if (b->HooksRun()) hook(*b);
         }
     }
     void RunFirstFrames();
@@ -206,10 +208,11 @@ class World {
     static constexpr size_t kFreedPerFrame = 16;
     void FreeReleased(size_t count);
     std::vector<Listed> behaviours_;  // creation order
-    // Per hook, the behaviours whose class has it, in creation order.
-    std::vector<Behaviour*> fixedStepHooks_, frameHooks_, lateFrameHooks_, gizmosHooks_;
-    std::vector<Behaviour*> pendingFirstFrame_;
-    std::vector<Behaviour*> firstFrameDue_;  // scratch of RunFirstFrames, kept for its capacity
+    // Per hook, the behaviours whose class has it, in creation order. Their handles beside
+    // them tell the destroyed ones without reading a behaviour.
+    std::vector<Listed> fixedStepHooks_, frameHooks_, lateFrameHooks_, gizmosHooks_;
+    std::vector<Listed> pendingFirstFrame_;
+    std::vector<Listed> firstFrameDue_;  // scratch of RunFirstFrames, kept for its capacity
     std::vector<Behaviour*> pendingCreate_;
     MovingBodies bodies_;
     uint64_t bodySerial_ = 0;
