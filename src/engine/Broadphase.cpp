@@ -290,9 +290,10 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
 void GridBroadphase::Reach(const Bounds& b, int32_t& x0, int32_t& x1, int32_t& z0,
                            int32_t& z1) const {
     const double inv = 1.0 / cell_;
+    // Clamped at 0 first, truncation is floor.
     auto column = [&](double v, double lo, int32_t count) {
-        const double f = std::floor((v - lo) * inv);
-        return static_cast<int32_t>(std::clamp(f, 0.0, static_cast<double>(count - 1)));
+        return static_cast<int32_t>(
+            std::clamp((v - lo) * inv, 0.0, static_cast<double>(count - 1)));
     };
     x0 = column(double{b.min.x} - cell_, loX_, nx_);
     x1 = column(b.max.x, loX_, nx_);
