@@ -12,6 +12,10 @@ bool Behaviour::IsActiveAndEnabled() const {
     return enabled && Alive() && object_->ActiveInHierarchy();
 }
 
+void Behaviour::IgnoreContactsWith(Tag tag) {
+    GetWorld().IgnoreContactsFor(*this, tag);
+}
+
 void Behaviour::StartRoutine(Routine routine) {
     GetWorld().StartRoutine(*this, std::move(routine));
 }

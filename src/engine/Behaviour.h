@@ -8,6 +8,7 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/SlotPool.h"
+#include "engine/Tag.h"
 
 namespace engine {
 
@@ -58,6 +59,10 @@ class Behaviour : public Handleable {
     virtual void OnFixedStep() {}
     virtual void OnContactEnter(Collider&) {}
     virtual void OnContactStay(Collider&) {}
+    // This behaviour's contact hooks do nothing with objects tagged `tag`: a contact with one
+    // is not delivered unless another listener of either object hears it (one that stops being
+    // so tagged mid-overlap is heard as entering).
+    void IgnoreContactsWith(Tag tag);
     virtual void OnDrawGizmos(Gizmos&) {}
 
     // The hooks a behaviour class overrides; the world calls only those.
@@ -92,6 +97,9 @@ class Behaviour : public Handleable {
     SceneObject* object_ = nullptr;
     uint32_t routineCount_ = 0;  // routines running, so that stopping none costs nothing
     uint32_t listIndex_ = 0;     // its place in the world's list of behaviours
+    // What its contact hooks hear: a bit per rule place of the other object's tag (bit 0:
+    // tags in no rule).
+    uint32_t hearsRules_ = ~0u;
 };
 
 }  // namespace engine

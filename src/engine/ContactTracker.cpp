@@ -94,6 +94,16 @@ void ContactTracker::Ignore(Tag a, Tag b) {
     }
 }
 
+void ContactTracker::IgnoreFor(Behaviour& listener, Tag tag) {
+    const uint8_t rule = RuleIndex(tag);
+    if (rule == 0) {
+        Log::Error("contacts: too many tags in ignore rules; " + tag.Name() + " is still heard");
+        return;
+    }
+    listener.hearsRules_ &= ~(uint32_t{1} << rule);
+    listener.GetObject().RefreshContactHears();
+}
+
 uint8_t ContactTracker::LayerOf(const SceneObject& object) const {
     const uint32_t tag = object.GetTag().Index();
     const uint8_t rule = tag < ruleIndex_.size() ? ruleIndex_[tag] : 0;
@@ -101,7 +111,10 @@ uint8_t ContactTracker::LayerOf(const SceneObject& object) const {
 }
 
 bool ContactTracker::Heard(const SceneObject& a, const SceneObject& b) const {
-    return !filtering_ || !((ignores_[LayerOf(a)] >> LayerOf(b)) & 1u);
+    if (!filtering_) return true;
+    const uint8_t la = LayerOf(a), lb = LayerOf(b);
+    if ((ignores_[la] >> lb) & 1u) return false;
+    return ((a.ContactHears() >> (lb >> 1)) | (b.ContactHears() >> (la >> 1))) & 1u;
 }
 
 void ContactTracker::Step(StepProfile* profile) {
@@ -125,6 +138,7 @@ void ContactTracker::Gather() {
     const size_t count = colliders_.size();
     boxes_.resize(count);
     layers_.resize(count);
+    hears_.resize(count);
     kept_.resize(count);
     // Colliders and their objects live apart in memory: ask for them some steps ahead, so that
     // a big scene's walk is not one cache miss after another. Of a collider whose transform,
@@ -148,6 +162,7 @@ void ContactTracker::Gather() {
             kept = Kept{version, c->center, c->size};
         }
         layers_[k] = filtering_ ? LayerOf(o) : 0;
+        hears_[k] = o.ContactHears();
     }
 }
 
@@ -180,12 +195,13 @@ void ContactTracker::Order() {
 
     previous_.swap(contacts_);
     contacts_.clear();
-    // A broadphase may report pairs the filter does not want: they are left out here, so that
-    // a changed tag brings back exactly those.
+    // A broadphase may report pairs the filter does not want: they are left out here, and so
+    // are those that no listener of either object hears, so that a changed tag brings back
+    // exactly those.
     const PairFilter filter = Filter();
     for (const auto& [i, j] : pairs_) {
         if (objectsOf_[i] == objectsOf_[j]) continue;
-        if (filter.Ignores(i, j)) continue;
+        if (filter.Ignores(i, j) || (filtering_ && !Hears(i, j))) continue;
         contacts_.push_back({sequences_[i], sequences_[j], i, j, 0, 0});
     }
 }
@@ -206,7 +222,8 @@ void ContactTracker::OnTagChanged(const SceneObject& object) {
         overlapping_.clear();
         broadphase_->FindOverlapping(boxes_, i, overlapping_);
         for (const uint32_t j : overlapping_) {
-            if (layers_[j] == kAbsent || objectsOf_[j] == &object || !filter.Ignores(i, j))
+            if (layers_[j] == kAbsent || objectsOf_[j] == &object ||
+                (!filter.Ignores(i, j) && Hears(i, j)))
                 continue;
             const uint32_t a = std::min(i, j), b = std::max(i, j);
             if (a < turnA_ || (a == turnA_ && b <= turnB_)) continue;

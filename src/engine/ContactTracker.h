@@ -23,11 +23,11 @@ class StepProfile;
 // later ones and delivers them, in collider creation order, to the behaviours that listen.
 //
 // A pair is delivered only when somebody can hear it: one of its objects has a contact
-// listener, and the two objects' tags, as they are at the pair's turn, are not a pair the game
-// said to ignore. A pair that stops being ignored while its boxes overlap is heard as entering.
-// Pairs that nobody can hear are left out when the pairs are found; a tag changed by a contact
-// hook brings its object's pairs back into the same step's delivery, so that the pairs heard are
-// those that walking every pair in turn would give.
+// listener that does not ignore the other's tag, and the two objects' tags, as they are at the
+// pair's turn, are not a pair the game said to ignore. A pair that stops being ignored while its
+// boxes overlap is heard as entering. Pairs that nobody can hear are left out when the pairs are
+// found; a tag changed by a contact hook brings its object's pairs back into the same step's
+// delivery, so that the pairs heard are those that walking every pair in turn would give.
 class ContactTracker {
   public:
     ContactTracker();
@@ -45,6 +45,9 @@ class ContactTracker {
     // Contacts between an object tagged `a` and one tagged `b` are not delivered (a listener
     // that does nothing with them says so). Up to 30 tags take part in such rules.
     void Ignore(Tag a, Tag b);
+    // Contacts with objects tagged `tag` mean nothing to this listener (it takes a place among
+    // the tags in rules).
+    void IgnoreFor(Behaviour& listener, Tag tag);
     // Off: every overlapping pair is found and delivered, whatever the rules and listeners, so
     // that a game can check that its rules change nothing.
     void SetFiltering(bool on) { filtering_ = on; }
@@ -73,6 +76,10 @@ class ContactTracker {
     void Prefetch(size_t k) const;
     // Whether the pair's objects, with the tags they have now, can hear it.
     bool Heard(const SceneObject& a, const SceneObject& b) const;
+    // Whether a listener of either box's object hears the other's tag, as gathered.
+    bool Hears(uint32_t i, uint32_t j) const {
+        return ((hears_[i] >> (layers_[j] >> 1)) | (hears_[j] >> (layers_[i] >> 1))) & 1u;
+    }
     // The layer the pair filter knows an object by: its tag's place in the rules, and whether
     // it has no contact listener.
     uint8_t LayerOf(const SceneObject& object) const;
@@ -95,6 +102,7 @@ class ContactTracker {
     // and its layer. Only the boxes of pairs are looked at further, through their colliders.
     std::vector<Bounds> boxes_;
     std::vector<uint8_t> layers_;
+    std::vector<uint32_t> hears_;  // what the object's listeners hear (SceneObject::ContactHears)
     // Per collider: the transform version, centre and size its box in `boxes_` was made from
     // (a version of 0: none), so that a collider at rest is not read past its first line.
     struct Kept {

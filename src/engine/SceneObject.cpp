@@ -62,12 +62,18 @@ void SceneObject::NotifyActiveChanged(bool nowActive) {
     snapshots.resize(begin);
 }
 
+void SceneObject::RefreshContactHears() {
+    contactHears_ = 0;
+    for (const Behaviour* b : contactHooks_) contactHears_ |= b->hearsRules_;
+}
+
 void SceneObject::AttachBehaviour(std::unique_ptr<Behaviour> b) {
     b->object_ = this;
     b->handle_ = handle_;
     if (b->hooks_ & Behaviour::kContactHook) {
         contactHooks_.push_back(b.get());
         hasContactHooks_ = true;
+        contactHears_ |= b->hearsRules_;
     }
     Behaviour& ref = *b;
     behaviours_.push_back(std::move(b));

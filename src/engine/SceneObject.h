@@ -77,6 +77,9 @@ class SceneObject : public Handleable {
     // The behaviours with a contact hook, in the order they were added.
     const std::vector<Behaviour*>& ContactHooks() const { return contactHooks_; }
     bool HasContactHooks() const { return hasContactHooks_; }
+    // What its contact listeners hear together, a bit per rule place of the other object's
+    // tag (none without listeners).
+    uint32_t ContactHears() const { return contactHears_; }
 
   private:
     friend class World;
@@ -86,6 +89,8 @@ class SceneObject : public Handleable {
     // Recomputes the cached ActiveInHierarchy of this object and, where it changed, below it.
     void RefreshActive();
     void NotifyActiveChanged(bool nowActive);
+    friend class ContactTracker;
+    void RefreshContactHears();
 
     // What the contact and frame loops read, with what validating a transform and reading a
     // root's place read of it, fills the object's first cache line (objects start on one).
@@ -95,6 +100,7 @@ class SceneObject : public Handleable {
     // Kept up to date by every change of the two above and of the parent's.
     bool activeInHierarchy_ : 1 = true;
     bool hasContactHooks_ : 1 = false;
+    uint32_t contactHears_ = 0;
     Transform transform_;
     World* world_;
     bool keepAcrossLoads_ = false;

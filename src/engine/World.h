@@ -134,6 +134,8 @@ class World {
     // a pair that stops being ignored mid-overlap is heard as entering. For listeners that do
     // nothing with such contacts: the step then does not find them either.
     void IgnoreContacts(Tag a, Tag b) { contacts_.Ignore(a, b); }
+    // The same for one listener (Behaviour::IgnoreContactsWith).
+    void IgnoreContactsFor(Behaviour& listener, Tag tag) { contacts_.IgnoreFor(listener, tag); }
     // Off: every overlapping pair is found and delivered (to check that rules change nothing).
     void SetContactFiltering(bool on) { contacts_.SetFiltering(on); }
 

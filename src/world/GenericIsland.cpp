@@ -152,6 +152,8 @@ void GenericIsland::OnCreate() {
         const engine::Tag tag = engine::Tag::Of(side);
         GetWorld().IgnoreContacts(tag, tag);
     }
+    // A tile that takes no soldiers does nothing with a drowning one it touches.
+    if (!TakesUnits()) IgnoreContactsWith(engine::Tag::Of("NeutralUnit"));
 }
 
 void GenericIsland::HandleContact(engine::Collider& other) {

@@ -94,6 +94,8 @@ class GenericIsland : public engine::Behaviour,
                   Generic::ConnectCallback actionOnConnect) override;
     void OnFixedStep() override;
     virtual void OnUnitTake(engine::Collider& other);
+    // Whether OnUnitTake does anything: a tile that takes no soldiers ignores their contacts.
+    virtual bool TakesUnits() const { return false; }
     virtual void OnUnitConnectToThis(Unit& unit);
     virtual void OnIslandConnectToThis(GenericIsland& islandTile);
 

@@ -18,6 +18,7 @@ class UnitsIsland : public GenericIsland {
     UnitNamespace::UnitContainer* GetRandomNotEmptyUnitContainer();
 
     void OnUnitTake(engine::Collider& other) override;
+    bool TakesUnits() const override { return true; }
     void OnUnitConnectToThis(Unit& unit) override;
     void OnIslandConnectToThis(GenericIsland& island) override;
     void OnDrawGizmos(engine::Gizmos& gizmos) override;

@@ -53,6 +53,50 @@ struct ContactRules : ::testing::Test {
     }
 };
 
+// A listener that ignores one tag: a box so tagged is heard only while somebody else listens,
+// and one that stops being so tagged mid-overlap is heard entering.
+TEST_F(ContactRules, AListenerThatIgnoresATagHearsItsBoxesOnlyWhenTheyChangeTag) {
+    const Tag drowning = Tag::Of("Drowning");
+    Box("a", taker, Vec3{0, 0, 0}).GetBehaviour<Listener>()->IgnoreContactsWith(drowning);
+    SceneObject& b = Box("b", drowning, Vec3{1, 0, 0}, false);
+    t.RunFixedSteps(2);
+    EXPECT_TRUE(lines.empty());
+    b.SetTag(taker);
+    t.RunFixedSteps(2);
+    b.SetTag(drowning);
+    t.RunFixedSteps(1);
+    b.AddBehaviour<Listener>();  // b hears a: the pair is delivered to both again
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "a stay b", "a enter b", "b enter a"}));
+}
+
+// The first pair's hook gives b the taker's tag: c, which ignores b's old tag, hears b in the
+// same step, as it would if every pair were walked.
+TEST_F(ContactRules, ATagChangedByAHookBringsAPairAListenerIgnoredIntoTheSameStep) {
+    const Tag drowning = Tag::Of("Drowning");
+    SceneObject& a = Box("a", taker, Vec3{0, 0, 0});
+    a.AddBehaviour<Tagger>().target = "b";
+    Box("b", drowning, Vec3{1.5f, 0, 0}, false);
+    Box("c", taker, Vec3{3, 0, 0}).GetBehaviour<Listener>()->IgnoreContactsWith(drowning);
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "c enter b"}));
+    lines.clear();
+    t.world.SetContactFiltering(false);  // and with the rules off, every pair is heard
+    t.RunFixedSteps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a stay b", "c stay b"}));
+}
+
+// And the other way: given the tag c ignores, b is not heard by c in that step.
+TEST_F(ContactRules, ATagChangedByAHookTakesOutAPairTheListenerNowIgnores) {
+    const Tag drowning = Tag::Of("Drowning");
+    SceneObject& a = Box("a", drowning, Vec3{0, 0, 0});
+    a.AddBehaviour<Tagger>().target = "b";
+    Box("b", taker, Vec3{1.5f, 0, 0}, false);
+    Box("c", taker, Vec3{3, 0, 0}).GetBehaviour<Listener>()->IgnoreContactsWith(drowning);
+    t.RunFixedSteps(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "a stay b"}));
+}
+
 TEST_F(ContactRules, IgnoredTagsMeetUnheardWhileOthersStillMeetInOrder) {
     Box("a", side, Vec3{0, 0, 0});
     Box("b", side, Vec3{1, 0, 0});
