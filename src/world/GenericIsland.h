@@ -44,18 +44,18 @@ class GenericIsland : public engine::Behaviour,
                       public Generic::INodeable,
                       public Generic::IPaintable {
   public:
-    engine::Vec3 ClosestPosition_{0.0f};
+    // Every step's hook and every touching pair's contact hook read these first: they sit on
+    // the line after the engine's, which the step asks for ahead with it.
+    float gameAreaSize = 0.0f;
 
   private:
-    // Every step's hook and every touching pair's contact hook read these first: they sit on
-    // one cache line with the references and the area size read with them.
     bool isMoving_ = false;
     bool isConnectig_ = false;
 
   public:
     engine::Ref<engine::Transform> IslandTransform;
     engine::Ref<ControlSystem> islandSystem;
-    float gameAreaSize = 0.0f;
+    engine::Vec3 ClosestPosition_{0.0f};
     engine::Curve curve;
     engine::Ref<engine::Collider> islandCollider;
     std::vector<Utility::ConnectingSides> SideTiles;
