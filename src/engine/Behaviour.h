@@ -88,18 +88,20 @@ class Behaviour : public Handleable {
     // Whether the engine calls this behaviour's hooks now: started, enabled and on an object
     // active in the hierarchy (which a destroyed object never is).
     bool HooksRun() const;
-    bool created_ = false;
-    bool started_ = false;
+    // Packed, so that the engine's part of a behaviour takes 40 bytes: a collider's centre and
+    // size then share its first cache line, all that gathering its box reads of it.
+    bool created_ : 1 = false;
+    bool started_ : 1 = false;
     // A Collider, a Body: listed by the contact tracker, by the moving bodies.
     bool collider_ : 1 = false;
     bool body_ : 1 = false;
-    uint32_t hooks_ = kAllHooks;
-    SceneObject* object_ = nullptr;
-    uint32_t routineCount_ = 0;  // routines running, so that stopping none costs nothing
-    uint32_t listIndex_ = 0;     // its place in the world's list of behaviours
+    uint8_t hooks_ = kAllHooks;
     // What its contact hooks hear: a bit per rule place of the other object's tag (bit 0:
     // tags in no rule).
     uint32_t hearsRules_ = ~0u;
+    SceneObject* object_ = nullptr;
+    uint32_t routineCount_ = 0;  // routines running, so that stopping none costs nothing
+    uint32_t listIndex_ = 0;     // its place in the world's list of behaviours
 };
 
 }  // namespace engine

@@ -50,6 +50,10 @@ class Collider : public Behaviour {
     mutable Vec3 boundsCenter_{0.0f}, boundsSize_{0.0f};
 };
 
+// A resting collider is gathered from its first cache line alone (pools start slots on one).
+static_assert(sizeof(Behaviour) + 2 * sizeof(Vec3) <= 64,
+              "a collider's centre and size share the first cache line");
+
 // A velocity integrated into the object's world position every fixed step.
 class Body : public Behaviour {
   public:

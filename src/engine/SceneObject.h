@@ -121,7 +121,7 @@ template <class T>
 T& SceneObject::AddBehaviour() {
     static_assert(std::is_base_of_v<Behaviour, T>);
     auto owned = std::make_unique<T>();
-    owned->hooks_ = Behaviour::HooksOf<T>();
+    owned->hooks_ = static_cast<uint8_t>(Behaviour::HooksOf<T>());
     T& ref = *owned;
     AttachBehaviour(std::move(owned));
     return ref;
