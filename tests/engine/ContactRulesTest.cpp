@@ -70,14 +70,21 @@ TEST_F(ContactRules, AListenerThatIgnoresATagHearsItsBoxesOnlyWhenTheyChangeTag)
     EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "a stay b", "a enter b", "b enter a"}));
 }
 
-// The first pair's hook gives b the taker's tag: c, which ignores b's old tag, hears b in the
-// same step, as it would if every pair were walked.
-TEST_F(ContactRules, ATagChangedByAHookBringsAPairAListenerIgnoredIntoTheSameStep) {
-    const Tag drowning = Tag::Of("Drowning");
-    SceneObject& a = Box("a", taker, Vec3{0, 0, 0});
+// In a row: a, whose first pair's hook gives b a's tag; b, without listeners; c, which
+// ignores drowning ones and is over b only.
+void TaggerRow(ContactRules& f, Tag aTag, Tag bTag) {
+    SceneObject& a = f.Box("a", aTag, Vec3{0, 0, 0});
     a.AddBehaviour<Tagger>().target = "b";
-    Box("b", drowning, Vec3{1.5f, 0, 0}, false);
-    Box("c", taker, Vec3{3, 0, 0}).GetBehaviour<Listener>()->IgnoreContactsWith(drowning);
+    f.Box("b", bTag, Vec3{1.5f, 0, 0}, false);
+    f.Box("c", f.taker, Vec3{3, 0, 0})
+        .GetBehaviour<Listener>()
+        ->IgnoreContactsWith(Tag::Of("Drowning"));
+}
+
+// b stops drowning in the first pair's turn: c hears it in the same step, as it would if every
+// pair were walked.
+TEST_F(ContactRules, ATagChangedByAHookBringsAPairAListenerIgnoredIntoTheSameStep) {
+    TaggerRow(*this, taker, Tag::Of("Drowning"));
     t.RunFixedSteps(1);
     EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "c enter b"}));
     lines.clear();
@@ -86,13 +93,9 @@ TEST_F(ContactRules, ATagChangedByAHookBringsAPairAListenerIgnoredIntoTheSameSte
     EXPECT_EQ(lines, (std::vector<std::string>{"a stay b", "c stay b"}));
 }
 
-// And the other way: given the tag c ignores, b is not heard by c in that step.
+// And the other way: b starts drowning in the first pair's turn, and c does not hear it.
 TEST_F(ContactRules, ATagChangedByAHookTakesOutAPairTheListenerNowIgnores) {
-    const Tag drowning = Tag::Of("Drowning");
-    SceneObject& a = Box("a", drowning, Vec3{0, 0, 0});
-    a.AddBehaviour<Tagger>().target = "b";
-    Box("b", taker, Vec3{1.5f, 0, 0}, false);
-    Box("c", taker, Vec3{3, 0, 0}).GetBehaviour<Listener>()->IgnoreContactsWith(drowning);
+    TaggerRow(*this, Tag::Of("Drowning"), taker);
     t.RunFixedSteps(2);
     EXPECT_EQ(lines, (std::vector<std::string>{"a enter b", "a stay b"}));
 }
