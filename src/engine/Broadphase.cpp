@@ -44,6 +44,12 @@ size_t ChangedLimit(size_t boxes) {
     return 16 + boxes / 16;
 }
 
+// The column (or row) of coordinate v in cells of 1 / inv units from `lo`, clamped to the
+// grid: clamped at 0 first, truncation is floor. Filing and reaching go by this one rule.
+int32_t Column(double v, double lo, double inv, int32_t count) {
+    return static_cast<int32_t>(std::clamp((v - lo) * inv, 0.0, static_cast<double>(count - 1)));
+}
+
 float Extent(const Bounds& b) {
     return std::max(b.max.x - b.min.x, b.max.z - b.min.z);
 }
@@ -251,9 +257,8 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
             wide_.push_back(i);
             continue;
         }
-        // Truncation is floor here, as the corner is not below lo.
-        const auto x = std::min(static_cast<int32_t>((double{b.min.x} - loX_) * inv), nx_ - 1);
-        const auto z = std::min(static_cast<int32_t>((double{b.min.z} - loZ_) * inv), nz_ - 1);
+        const int32_t x = Column(b.min.x, loX_, inv, nx_);
+        const int32_t z = Column(b.min.z, loZ_, inv, nz_);
         const auto c = static_cast<uint32_t>(z * nx_ + x);
         cellOf_[i] = c;
         ++cellStart_[c + 1];
@@ -290,15 +295,10 @@ void GridBroadphase::Build(std::span<const Bounds> boxes, const PairFilter& filt
 void GridBroadphase::Reach(const Bounds& b, int32_t& x0, int32_t& x1, int32_t& z0,
                            int32_t& z1) const {
     const double inv = 1.0 / cell_;
-    // Clamped at 0 first, truncation is floor.
-    auto column = [&](double v, double lo, int32_t count) {
-        return static_cast<int32_t>(
-            std::clamp((v - lo) * inv, 0.0, static_cast<double>(count - 1)));
-    };
-    x0 = column(double{b.min.x} - cell_, loX_, nx_);
-    x1 = column(b.max.x, loX_, nx_);
-    z0 = column(double{b.min.z} - cell_, loZ_, nz_);
-    z1 = column(b.max.z, loZ_, nz_);
+    x0 = Column(double{b.min.x} - cell_, loX_, inv, nx_);
+    x1 = Column(b.max.x, loX_, inv, nx_);
+    z0 = Column(double{b.min.z} - cell_, loZ_, inv, nz_);
+    z1 = Column(b.max.z, loZ_, inv, nz_);
 }
 
 void GridBroadphase::FindOverlapping(std::span<const Bounds> boxes, uint32_t i,

@@ -163,11 +163,22 @@ class World {
         bool done = false;
     };
 
+    // The objects and behaviours with their handles beside them, so that telling the
+    // destroyed ones reads no object: a big scene's lists are long. Each knows its place in
+    // its list; a released one leaves an empty entry there until the list closes up.
+    struct Owned {
+        std::unique_ptr<SceneObject> object;
+        Handle handle;
+    };
+    struct Listed {
+        Behaviour* behaviour;
+        Handle handle;
+    };
+
     // Calls `hook` on each behaviour of `list` that runs, in order; behaviours added on the way
     // are visited too (and do not run yet). The behaviours and their objects are asked for a
     // few steps ahead: they live apart in memory, and a big scene's walk would otherwise wait
     // on each of them.
-    struct Listed;
     template <class Hook>
     void RunHooks(const std::vector<Listed>& list, Hook hook) {
         for (size_t i = 0; i < list.size(); ++i) {
@@ -191,17 +202,6 @@ class World {
     void CreateNow(Behaviour& b);
     void DoPendingLoad();
 
-    // The objects and behaviours with their handles beside them, so that telling the
-    // destroyed ones reads no object: a big scene's lists are long. Each knows its place in
-    // its list; a released one leaves an empty entry there until the list closes up.
-    struct Owned {
-        std::unique_ptr<SceneObject> object;
-        Handle handle;
-    };
-    struct Listed {
-        Behaviour* behaviour;
-        Handle handle;
-    };
     std::vector<Owned> objects_;
     // Destroyed objects taken off every list, freed in creation order of their release, a
     // few a frame; from `releasedFreed_` on still to free.
