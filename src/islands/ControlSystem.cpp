@@ -84,13 +84,16 @@ void ControlSystem::AddIslandTile(GenericIsland* island) {
     if (!island) return;
     Islands.emplace_back(island);
     island->GetTransform().SetParent(SystemTransform.Get(), true);
-    // A tile arrives at a world point, which the group's frame can only give back to within
-    // rounding: put it exactly on its cell, so that neighbours stay 2 apart however far the
-    // group sails.
-    Vec3 local = island->GetTransform().LocalPosition();
-    local.x = std::round(local.x / IslandConsts::TileDSize) * IslandConsts::TileDSize;
-    local.z = std::round(local.z / IslandConsts::TileDSize) * IslandConsts::TileDSize;
-    island->GetTransform().SetLocalPosition(local);
+    // A tile placed on a cell arrives at a world point that the group's frame can only give
+    // back to within rounding: put it exactly on its cell, so that neighbours stay 2 apart
+    // however far the group sails. A tile that is off the grid by more than that drift keeps
+    // the place where it joined.
+    const Vec3 local = island->GetTransform().LocalPosition();
+    const Vec3 cell{std::round(local.x / IslandConsts::TileDSize) * IslandConsts::TileDSize,
+                    local.y,
+                    std::round(local.z / IslandConsts::TileDSize) * IslandConsts::TileDSize};
+    if (std::abs(cell.x - local.x) <= kCellDrift && std::abs(cell.z - local.z) <= kCellDrift)
+        island->GetTransform().SetLocalPosition(cell);
     island->islandSystem = this;
     const Vec3 position = island->IslandPosition();
     for (size_t i = 0; i < Islands.size(); ++i) {

@@ -22,6 +22,8 @@ using UnitNamespace::Unit;
 class ControlSystem : public engine::Behaviour {
   public:
     static constexpr float MoveSpeed = 5.0f;
+    // How far off its cell a joining tile may be for rounding alone to explain it.
+    static constexpr float kCellDrift = 0.01f;
 
     engine::Ref<engine::Transform> SystemTransform;
     engine::Ref<engine::AudioSource> moveSounder;

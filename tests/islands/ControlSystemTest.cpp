@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/AudioSource.h"
 #include "engine/SoundClip.h"
 #include "islands/FreeInputIslandSystem.h"
+#include "support/CaseName.h"
 #include "support/IslandScene.h"
 #include "world/Unit.h"
 
@@ -203,5 +206,48 @@ TEST_F(ControlSystemTest, GroupedTilesStayExactlyOnTheirGridWhileTheGroupSails) 
     for (size_t i = 0; i < std::size(locals); ++i)
         EXPECT_EQ(g.Islands[i + 1]->GetTransform().LocalPosition(), locals[i]) << i;
 }
+
+}  // namespace
+
+namespace {
+
+struct JoinCase {
+    const char* name;
+    Vec3 local;     // where the tile joins, in the group's frame
+    Vec3 expected;  // where it is once it has joined
+    bool linked;    // to the group's first tile, both ways
+};
+
+class JoinPlaceTest : public ControlSystemTest, public ::testing::WithParamInterface<JoinCase> {};
+
+// Only a tile that rounding explains is put on its cell; every other keeps its place and
+// links only to a tile beside it.
+TEST_P(JoinPlaceTest, ATileKeepsWhereItJoinedUnlessItDriftedOffItsCell) {
+    const JoinCase& c = GetParam();
+    SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{13.37f, 0, -7.91f});
+    t.RunFrames(1);
+    GenericIsland& first = *g.Islands[0];
+    GenericIsland& tile = scene.FreeTile(g.GetTransform().TransformPoint(c.local));
+    g.AddIslandTile(&tile);
+
+    const Vec3 local = tile.GetTransform().LocalPosition();
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(local[i], c.expected[i], 1e-4f) << i;
+    const auto linked = [](const GenericIsland& a, const GenericIsland& b) {
+        const auto& list = a.GetConnectedIslands();
+        return std::find(list.begin(), list.end(), &b) != list.end();
+    };
+    EXPECT_EQ(linked(first, tile), c.linked);
+    EXPECT_EQ(linked(tile, first), c.linked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, JoinPlaceTest,
+    ::testing::Values(JoinCase{"DriftedOntoTheNextCell", {2.003f, 0, -0.002f}, {2, 0, 0}, true},
+                      JoinCase{"JustPastTheLinkingDistance", {2.03f, 0, 0}, {2.03f, 0, 0}, false},
+                      JoinCase{"NearlyACellAway", {2.9f, 0, 0}, {2.9f, 0, 0}, false},
+                      JoinCase{"BetweenCells", {1.1f, 0, 0.9f}, {1.1f, 0, 0.9f}, false},
+                      JoinCase{"InsideTheFirstTilesCell", {0.9f, 0, 0}, {0.9f, 0, 0}, false},
+                      JoinCase{"HalfwayBetweenFarCells", {25, 0, 0}, {25, 0, 0}, false}),
+    testing_support::CaseName{});
 
 }  // namespace
