@@ -70,10 +70,8 @@ void AdBonus::MoneyReward(engine::Ref<ScoreMenu> scoreMenu) {
 void AdBonus::MoreMoney(engine::Ref<ScoreMenu> scoreMenu) {
     if (!scoreMenu) return;
     engine::Log::Write("GetMoreMoney");
-    const std::vector<int>& multipliers = scoreMenu->XRewardMoney;
-    const size_t index = static_cast<size_t>(StoredKeys::MoneyStage());
-    const int multiplier = index < multipliers.size() ? multipliers[index] : 1;
-    const int64_t money = int64_t{engine::Prefs::GetInt(StoredKeys::ExtraMoney)} * multiplier;
+    const int64_t money =
+        int64_t{engine::Prefs::GetInt(StoredKeys::ExtraMoney)} * scoreMenu->MoneyMultiplier();
     engine::Prefs::SetInt(StoredKeys::ExtraMoney, static_cast<int>(std::clamp<int64_t>(
                                                       money, std::numeric_limits<int>::min(),
                                                       std::numeric_limits<int>::max())));

@@ -112,9 +112,13 @@ void ScoreMenu::SetReward() {
     } else if (const int moneyStage = StoredKeys::MoneyStage(); moneyStage <= 3) {
         Prefs::SetInt(StoredKeys::XRewardMoneyStage, moneyStage + 1);
     }
+    SetText(XRewardMoneyText, "x" + std::to_string(MoneyMultiplier()));
+}
+
+int ScoreMenu::MoneyMultiplier() const {
+    if (XRewardMoney.empty()) return 1;
     const size_t index = static_cast<size_t>(StoredKeys::MoneyStage());
-    if (index < XRewardMoney.size())
-        SetText(XRewardMoneyText, "x" + std::to_string(XRewardMoney[index]));
+    return XRewardMoney[std::min(index, XRewardMoney.size() - 1)];
 }
 
 void ScoreMenu::MoneyReward() {

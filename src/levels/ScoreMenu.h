@@ -54,6 +54,9 @@ class ScoreMenu : public engine::Behaviour {
     // The progress as it stands, without the sequence.
     void StartScreen();
     void MoneyReward();
+    // The money bonus's multiplier for the stored index, shown on its button and paid alike:
+    // past the end of the list, its last entry.
+    int MoneyMultiplier() const;
     void UnitsReward();
     void CloseRateUs();
     void SendRateUsData(int score);

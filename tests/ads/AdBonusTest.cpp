@@ -8,6 +8,7 @@
 
 #include "engine/Button.h"
 #include "engine/Prefs.h"
+#include "engine/TextElement.h"
 #include "levels/Generator.h"
 #include "levels/ScoreMenu.h"
 #include "screens/StoredKeys.h"
@@ -89,6 +90,45 @@ TEST_F(AdBonusTest, AWatchedMoneyAdMultipliesTheLevelsMoneyByTheShownMultiplier)
     EXPECT_EQ(engine::Prefs::GetInt(StoredKeys::MoneyRewarded), 1);
     EXPECT_FALSE(menu.RewardMoney->interactable);
 }
+
+struct MultiplierCase {
+    const char* name;
+    std::vector<int> multipliers;
+    int stored;  // the index before the level end, which moves it on by one
+    const char* shown;
+    int paid;  // for 30
+};
+
+class MoneyMultiplierTest : public AdBonusTest,
+                            public ::testing::WithParamInterface<MultiplierCase> {};
+
+TEST_P(MoneyMultiplierTest, TheBonusPaysTheMultiplierItsButtonShows) {
+    const MultiplierCase& c = GetParam();
+    h.Start();
+    h.Ready();
+    engine::Prefs::SetInt(StoredKeys::ExtraMoney, 30);
+    engine::Prefs::SetInt(StoredKeys::XRewardMoneyStage, c.stored);
+    ScoreMenu& menu = Menu();
+    menu.XRewardMoneyText = &t.Create("Multiplier").AddBehaviour<engine::TextElement>();
+    menu.XRewardMoneyText->text = "x?";
+    menu.XRewardMoney = c.multipliers;
+    menu.stage = 5;
+    menu.Win = true;
+    menu.GetObject().SetActive(true);
+    EXPECT_EQ(menu.XRewardMoneyText->text, c.shown);
+
+    menu.MoneyReward();
+    h.Play({"displayed", "reward", "hidden"});
+    EXPECT_EQ(engine::Prefs::GetInt(StoredKeys::ExtraMoney), c.paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, MoneyMultiplierTest,
+    ::testing::Values(MultiplierCase{"WithinTheList", {2, 2, 3, 5, 7, 2}, 1, "x3", 90},
+                      MultiplierCase{"PastTheEndTakesTheLast", {2, 3}, 3, "x3", 90},
+                      MultiplierCase{"AListOfOne", {4}, 0, "x4", 120},
+                      MultiplierCase{"AnEmptyListPaysOnce", {}, 2, "x1", 30}),
+    testing_support::CaseName{});
 
 TEST_F(AdBonusTest, AMoneyAdClosedEarlyOrEndingAfterTheScreenIsGoneGivesNothing) {
     h.Start();
