@@ -40,6 +40,8 @@ const bool AdvertManager::registered_ = [] {
         retryDelay_ = kFirstRetryDelay;
         retryAt_.reset();
     });
+    // The panel, the screens and the bonus a wait was for go with their scene.
+    engine::Scenes::Loading().Add(EndWaitForSceneLoad);
     return true;
 }();
 
@@ -160,6 +162,13 @@ void AdvertManager::CloseWaitingAd() {
     engine::EventList<> close = std::move(OnClose);
     ForgetRequest();
     close.Invoke();
+}
+
+void AdvertManager::EndWaitForSceneLoad() {
+    if (OnLoad.Empty()) return;
+    engine::Log::Write("Rewarded ad: the wait ends with its scene");
+    ShowWaitingPanel(false);
+    ForgetRequest();
 }
 
 void AdvertManager::SendTestableData() {

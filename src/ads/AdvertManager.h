@@ -32,6 +32,9 @@ class AdvertManager {
     static void LoadWaitedAd();
     static void CallToCloseAd();
     static void CloseWaitingAd();
+    // A scene load ends a wait for an ad: nothing is shown or paid for it, nothing of it is
+    // left for the next request.
+    static void EndWaitForSceneLoad();
     static void SendTestableData();
 
     static void LoadedEvent(const std::string& adId);

@@ -251,6 +251,7 @@ void World::LoadSceneNow(int index) {
         Log::Error("no scene with index " + std::to_string(index));
         return;
     }
+    Scenes::Loading().Invoke();
     for (auto& o : objects_) {
         if (!o.object) continue;
         SceneObject& obj = *o.object;
@@ -445,6 +446,11 @@ SceneObject& Copy(const Template& tmpl, Transform* parent, const Vec3& position)
 void Templates::Register(Template tmpl) {
     std::string name = tmpl.name;
     TemplateRegistry()[name] = std::move(tmpl);
+}
+
+EventList<>& Scenes::Loading() {
+    static EventList<> loading;
+    return loading;
 }
 
 const Template* Templates::Find(const std::string& name) {

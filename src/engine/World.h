@@ -11,6 +11,7 @@
 #include "engine/Broadphase.h"
 #include "engine/Collider.h"
 #include "engine/ContactTracker.h"
+#include "engine/EventList.h"
 #include "engine/Handle.h"
 #include "engine/MovingBodies.h"
 #include "engine/Random.h"
@@ -306,6 +307,9 @@ struct Time {
 struct Scenes {
     static void Load(int index) { World::Current().LoadScene(index); }
     static int Active() { return World::Current().ActiveScene(); }
+    // Run by every scene load before the old scene's objects go, in every world: class-level
+    // state that waits on something of the old scene ends the wait here.
+    static EventList<>& Loading();
 };
 
 struct Screen {

@@ -114,6 +114,34 @@ TEST_F(AdvertManagerTest, AnAbandonedWaitRunsTheCloseOnceAndALaterAdShowsNothing
     EXPECT_EQ(trace, std::vector<std::string>{"close"});
 }
 
+TEST_F(AdvertManagerTest, ASceneLoadEndsTheWaitAndTheNextRequestStartsClean) {
+    engine::SceneObject* freshPanel = nullptr;
+    t.world.RegisterScene(1, [&freshPanel](engine::World& w) {
+        engine::SceneObject& ui = w.CreateObject("InGameUI");
+        freshPanel = &w.CreateObject("AdsLoadingPanel");
+        freshPanel->SetActive(false);
+        ui.AddBehaviour<InGameUI>().AdsLoadingPanel = freshPanel;
+    });
+    h.Start();
+    Request("first");
+    ASSERT_TRUE(h.panel->ActiveSelf());
+    t.world.LoadScene(1);
+    t.RunFrames(1);
+    EXPECT_TRUE(t.log.Contains("the wait ends"));
+
+    h.Ready();
+    EXPECT_TRUE(h.ads->shows.empty()) << "not shown over the new scene";
+    EXPECT_FALSE(freshPanel->ActiveSelf());
+    EXPECT_TRUE(trace.empty()) << "neither closed nor paid";
+    EXPECT_TRUE(h.EventNames().empty());
+
+    Request("second");
+    ASSERT_EQ(h.ads->shows.size(), 1u);
+    h.Play({"displayed", "reward", "hidden"});
+    EXPECT_EQ(trace, (std::vector<std::string>{"close", "reward"}));
+    EXPECT_EQ(Param<std::string>(h.LastEvent(), "placement"), "second");
+}
+
 TEST_F(AdvertManagerTest, AFailedLoadEndsTheWaitForgetsTheRequestAndLoadsAgainLater) {
     h.Start();
     Request("first");
