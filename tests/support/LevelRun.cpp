@@ -48,7 +48,14 @@ std::vector<std::string> LevelRun::Play(double seconds, size_t maxFaults) {
     t_.world.RegisterScene(1, [this](engine::World&) { BuildLevel(); });
     t_.world.LoadScene(1);
     const double end = Now() + seconds;
+    // Result screens stop game time for a few frames; a run whose time stands still for
+    // longer is a fault, not a hang.
+    const int frameBudget = tally_.frames + t_.FramesFor(seconds) + 600;
     while (Now() < end && faults.size() < maxFaults) {
+        if (tally_.frames >= frameBudget) {
+            faults.push_back("game time stood still: " + Where());
+            break;
+        }
         FollowFlow();
         if (player_ && stick_) steering_.Steer(*stick_, *player_, boss_, Now());
         steering_.UpsetEnemies();

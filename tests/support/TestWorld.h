@@ -47,14 +47,22 @@ class TestWorld {
         RunFrames(frames);
     }
 
-    // Runs frames until `done` holds, for at most `seconds` of game time; says whether it held.
+    // Runs frames until `done` holds, for at most `seconds` of game time and at most the frames
+    // that time takes at twice the frame length's worth; says whether it held. The frames
+    // bound a wait while game time stands still.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const double end = world.Seconds() + seconds;
-        while (!done()) {
-            if (world.Seconds() >= end) return false;
+        const int frames = FramesFor(seconds);
+        for (int i = 0; !done(); ++i) {
+            if (world.Seconds() >= end || i >= frames) return false;
             world.StepFrame();
         }
         return true;
+    }
+    // The frames that `seconds` of game time may take: twice the frames at time scale 1.
+    int FramesFor(double seconds) const {
+        const double frame = std::clamp(world.FrameLength(), 1e-3, 0.1);
+        return 2 * static_cast<int>(std::ceil(seconds / frame)) + 60;
     }
 
     engine::SceneObject& Create(const std::string& name, const engine::Vec3& position = {}) {
