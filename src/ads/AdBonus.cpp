@@ -6,6 +6,7 @@
 
 #include "ads/AdvertManager.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Prefs.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"
@@ -55,7 +56,7 @@ void AdBonus::UnitsReward(engine::Ref<Generator> generator) {
         if (menu && player) {
             // Influence may already sit at the int maximum.
             menu->SetStats(player->Size() + 1, static_cast<int>(player->Units.size()) + 4,
-                           StoredKeys::SaturatingAdd(player->Influence(), 20));
+                           engine::SaturatingAdd(player->Influence(), 20));
         }
         generator->HelpOnEndStage();
         engine::Log::Write("GetMoreUnit");

@@ -23,6 +23,11 @@ inline float SqrMagnitude(const Vec3& v) {
     return glm::dot(v, v);
 }
 
+// Integer sums that stop at the int limits instead of wrapping.
+int SaturatingAdd(int a, int b);
+// An already rounded value as an int: beyond the int range it stops at the limits; NaN is 0.
+int SaturatingInt(double rounded);
+
 // Euler angles in degrees; the rotation turns about z, then x, then y.
 Quat FromEuler(const Vec3& degrees);
 Vec3 ToEuler(const Quat& q);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Math.h"
 #include "engine/Random.h"
 #include "levels/LevelManager.h"
 #include "screens/StoredKeys.h"
@@ -23,7 +24,7 @@ int IslandSystem::Influence() const {
     for (const auto& unit : Units)
         if (const Unit* u = unit.Get()) sum += u->CurrentHealth();
     // Halfway goes to the even neighbour; beyond the int range the value saturates.
-    return StoredKeys::SaturatingInt(std::nearbyint(static_cast<double>(sum)));
+    return engine::SaturatingInt(std::nearbyint(static_cast<double>(sum)));
 }
 
 void IslandSystem::SetInfluence(int) {

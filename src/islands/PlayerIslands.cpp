@@ -4,6 +4,7 @@
 #include "islands/GenericAI.h"
 #include "levels/LevelManager.h"
 #include "screens/StoredKeys.h"
+#include "screens/Vibration.h"
 
 namespace Varn::IslandsNamespace {
 
@@ -48,7 +49,7 @@ void PlayerIslands::SetBattleView(bool on) {
 void PlayerIslands::OnBattleStarted() {
     if (defeated_) return;  // a lost group's battle goes on, unseen
     SetBattleView(true);
-    StoredKeys::VibrateIfOn();
+    Vibration::Vibrate();
 }
 
 void PlayerIslands::OnBattleEnded() {

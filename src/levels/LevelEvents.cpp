@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
 #include "platform/Analytics.h"
@@ -14,7 +15,7 @@ namespace Varn::GeneratorNameSpace {
 namespace {
 
 int LevelNumber() {
-    return StoredKeys::SaturatingAdd(StoredKeys::LevelsWon(), 1);
+    return engine::SaturatingAdd(StoredKeys::LevelsWon(), 1);
 }
 int LevelLoop() {
     return StoredKeys::LevelsWon() / 5 + 1;
@@ -26,7 +27,7 @@ int StageCount() {
     return engine::Prefs::GetInt(StoredKeys::StageStartCountAllTime);
 }
 int StageNumber(int stage) {
-    return StoredKeys::SaturatingAdd(stage, 1);
+    return engine::SaturatingAdd(stage, 1);
 }
 
 // Both stage events end with these, in this order.

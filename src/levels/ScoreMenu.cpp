@@ -8,6 +8,7 @@
 
 #include "ads/AdBonus.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
 #include "islands/GenericAI.h"
@@ -19,6 +20,7 @@
 #include "platform/Device.h"
 #include "screens/LocalizationManager.h"
 #include "screens/StoredKeys.h"
+#include "screens/Vibration.h"
 
 using engine::Prefs;
 
@@ -59,7 +61,7 @@ void ScoreMenu::OnActivate() {
         StartScreen();
     const int level = StoredKeys::LevelsWon();
     SetText(Clevel, std::to_string(level));
-    SetText(Nlevel, std::to_string(StoredKeys::SaturatingAdd(level, 1)));
+    SetText(Nlevel, std::to_string(engine::SaturatingAdd(level, 1)));
     isGetBonus = false;
 }
 
@@ -82,7 +84,7 @@ int ScoreMenu::ScoreOf(int size, int armycount, int influence) {
     const float score = static_cast<float>(armycount) * 5.0f +
                         static_cast<float>(influence) * 2.5f + static_cast<float>(size) * 10.0f;
     // std::round takes a half away from zero.
-    return StoredKeys::SaturatingInt(std::round(score));
+    return engine::SaturatingInt(std::round(score));
 }
 
 void ScoreMenu::SetStats(int size, int armycount, int influence) {
@@ -143,7 +145,7 @@ engine::Routine ScoreMenu::ScenarioWin() {
     SetText(Title, LocalizationManager::Localized("STAGECLEAR"));
     if (audio) audio->PlayOneShot(WinSound);
     ShowMarkers(stage - 1);
-    StoredKeys::VibrateIfOn();
+    Vibration::Vibrate();
     float elapsed = 0.0f;
     const float wait = 0.75f;
     engine::Log::Write(fmt::format("{}", target));

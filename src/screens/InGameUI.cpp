@@ -100,5 +100,8 @@ void InGameUI::PlaySound(const engine::SoundClip* clip) {
 }
 
 void InGameUI::Reset() {
-    StoredKeys::Reset();
+    engine::Prefs::DeleteAll();
+    engine::Log::Write("Reset");
+    engine::Time::SetTimeScale(1.0f);
+    engine::Scenes::Load(1);
 }

@@ -36,7 +36,8 @@ class InGameUI : public engine::Behaviour {
     void UpdateMoney();
     void UpdateExtraMoney();
     void PlaySound(const engine::SoundClip* clip);
-    // Forgets everything stored and starts the game scene afresh.
+    // The settings panel's reset: every key deleted, "Reset" logged, the game scene loaded
+    // afresh at normal speed.
     void Reset();
 
     // Restores the stored settings onto the toggles, which the scene has started ticked.

@@ -5,6 +5,7 @@
 
 #include "engine/InputField.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "islands/PlayerIslands.h"
@@ -14,6 +15,7 @@
 #include "platform/Device.h"
 #include "screens/InGameUI.h"
 #include "screens/StoredKeys.h"
+#include "screens/Vibration.h"
 
 using engine::Prefs;
 using Varn::IslandsNamespace::LevelManager;
@@ -62,7 +64,7 @@ void StartScreen::OnActivate() {
     StartScr();
     const int level = StoredKeys::LevelsWon();
     if (Clevel) Clevel->text = std::to_string(level);
-    if (Nlevel) Nlevel->text = std::to_string(StoredKeys::SaturatingAdd(level, 1));
+    if (Nlevel) Nlevel->text = std::to_string(engine::SaturatingAdd(level, 1));
     if (!Prefs::HasKey(StoredKeys::Name)) {
         std::string name = " ";
         for (int i = 0; i < 4; ++i) name += static_cast<char>('0' + engine::Random::Range(0, 9));
@@ -137,7 +139,7 @@ void StartScreen::ChangeSkin(int i) {
     Prefs::SetInt(StoredKeys::ActiveSkin, i);
     Select(i);
     SendSkinUnlockData(i);
-    if (StoredKeys::VibrationOn()) platform::Services::GetDevice().Vibrate();
+    if (Vibration::Enabled()) platform::Services::GetDevice().Vibrate();
 }
 
 void StartScreen::Select(int i) {

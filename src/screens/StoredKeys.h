@@ -32,11 +32,6 @@ struct StoredKeys {
     static int LevelsWon();
     // The index into the result screen's money multipliers, 0 to 4.
     static int MoneyStage();
-    // Every vibration of the game asks this first: "Vibro" 0 (or no key) means on, anything
-    // else off.
-    static bool VibrationOn();
-    // A vibration, logged, when the setting allows it.
-    static void VibrateIfOn();
     // The chosen skin; 0 when the stored index is outside the `skinCount` skins.
     static int ChosenSkin(int skinCount);
 
@@ -45,11 +40,4 @@ struct StoredKeys {
     static int Count(const char* key);
     // Adds `amount` to a stored integer, stopping at the int limits; returns the stored value.
     static int Add(const char* key, int amount);
-    static int SaturatingAdd(int a, int b);
-    // An already rounded value as an int: beyond the int range it stops at the limits; NaN is 0.
-    static int SaturatingInt(double rounded);
-
-    // The settings panel's reset: every key deleted, "Reset" logged, the game scene loaded
-    // afresh at normal speed.
-    static void Reset();
 };

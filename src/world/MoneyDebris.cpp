@@ -2,10 +2,11 @@
 
 #include "screens/InGameUI.h"
 #include "screens/StoredKeys.h"
+#include "screens/Vibration.h"
 
 void MoneyDebris::Deactivate() {
     if (!GetObject().ActiveSelf()) return;
-    StoredKeys::VibrateIfOn();
+    Vibration::Vibrate();
     if (InGameUI::Instance) InGameUI::Instance->TakeChest(count);
     Deactivator::Deactivate();
 }

@@ -125,6 +125,27 @@ TEST_F(InGameUITest, ResetForgetsEverythingAndLoadsTheSceneAfreshAtNormalSpeed) 
     EXPECT_FALSE(Ui().SettingsMenu->ActiveSelf());
 }
 
+TEST(InGameUIReset, DeletesEveryKeyAndReloadsTheGameSceneAtNormalSpeed) {
+    testing_support::TestWorld t;
+    int loads = 0;
+    t.world.RegisterScene(1, [&](engine::World&) { ++loads; });
+    engine::Prefs::SetInt("Money", 50);
+    engine::Prefs::SetString("Name", "Ana");
+    engine::Prefs::SetInt("TermsServiceShow", 1);
+    t.world.SetTimeScale(0.0f);
+
+    t.Create("InGameUI").AddBehaviour<InGameUI>().Reset();
+    EXPECT_FALSE(engine::Prefs::HasKey("Money"));
+    EXPECT_FALSE(engine::Prefs::HasKey("Name"));
+    EXPECT_FALSE(engine::Prefs::HasKey("TermsServiceShow"));
+    EXPECT_TRUE(t.log.Contains("Reset"));
+    EXPECT_EQ(t.world.TimeScale(), 1.0f);
+    EXPECT_EQ(loads, 0) << "the load waits for the next frame";
+    t.RunFrames(1);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(t.world.ActiveScene(), 1);
+}
+
 TEST(SounderTest, AOnceSounderStartsNoClipWhileOneStillPlays) {
     testing_support::TestWorld t;
     engine::SceneObject& o = t.Create("Sounder");

@@ -55,33 +55,12 @@ TEST(StoredKeys, MoneySaturatesInsteadOfWrapping) {
     Prefs::SetInt("Money", INT_MAX - 5);
     EXPECT_EQ(StoredKeys::Add(StoredKeys::Money, 40), INT_MAX);
     EXPECT_EQ(StoredKeys::Add(StoredKeys::Money, -10), INT_MAX - 10);
-    EXPECT_EQ(StoredKeys::SaturatingAdd(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(engine::SaturatingAdd(INT_MIN, -1), INT_MIN);
 }
 
 TEST(StoredKeys, TheUnlockedSkinKeyCarriesTheIndex) {
     EXPECT_EQ(StoredKeys::UnlockedSkin(0), "UnlockedSkin0");
     EXPECT_EQ(StoredKeys::UnlockedSkin(12), "UnlockedSkin12");
-}
-
-TEST(StoredKeys, ResetDeletesEveryKeyAndReloadsTheGameSceneAtNormalSpeed) {
-    TestWorld t;
-    int loads = 0;
-    t.world.RegisterScene(1, [&](engine::World&) { ++loads; });
-    Prefs::SetInt("Money", 50);
-    Prefs::SetString("Name", "Ana");
-    Prefs::SetInt("TermsServiceShow", 1);
-    t.world.SetTimeScale(0.0f);
-
-    StoredKeys::Reset();
-    EXPECT_FALSE(Prefs::HasKey("Money"));
-    EXPECT_FALSE(Prefs::HasKey("Name"));
-    EXPECT_FALSE(Prefs::HasKey("TermsServiceShow"));
-    EXPECT_TRUE(t.log.Contains("Reset"));
-    EXPECT_EQ(t.world.TimeScale(), 1.0f);
-    EXPECT_EQ(loads, 0) << "the load waits for the next frame";
-    t.RunFrames(1);
-    EXPECT_EQ(loads, 1);
-    EXPECT_EQ(t.world.ActiveScene(), 1);
 }
 
 }  // namespace
