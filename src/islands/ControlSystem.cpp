@@ -10,6 +10,7 @@
 #include "world/GenericIsland.h"
 #include "world/IslandConsts.h"
 #include "world/Node.h"
+#include "world/Tags.h"
 #include "world/Unit.h"
 
 namespace Varn::IslandsNamespace {
@@ -145,7 +146,7 @@ void ControlSystem::OnUnitConnect(Unit&) {}
 
 void ControlSystem::FreeTile(GenericIsland& tile) {
     tile.GetTransform().SetParent(nullptr, true);
-    tile.GetObject().SetTag("NeutralIsland");
+    tile.GetObject().SetTag(Tags::NeutralIsland);
     tile.DisconnectAll();
     tile.Paint(LevelManager::GetDefaultSkin());
 }

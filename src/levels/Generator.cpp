@@ -11,6 +11,7 @@
 #include "levels/LevelManager.h"
 #include "screens/StoredKeys.h"
 #include "world/GenericIsland.h"
+#include "world/Tags.h"
 
 namespace Varn::GeneratorNameSpace {
 
@@ -157,7 +158,7 @@ ControlSystem* Generator::CreateIsland(int debrisSize, const std::string& name,
             if (GenericIsland* tile = node->SetIsland(copy.GetBehaviour<GenericIsland>())) {
                 sys->Islands.emplace_back(tile);
                 tile->islandSystem = sys;
-                copy.SetTag("EnemyIsland");
+                copy.SetTag(Tags::EnemyIsland);
                 TakeCell(node);
             } else {
                 engine::Log::Error("CreateIsland: " + first->name + " is not an island tile");

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "scenes/Templates.h"
 #include "world/GenericIsland.h"
+#include "world/Tags.h"
 #include "world/Unit.h"
 #include "world/UnitsIsland.h"
 
@@ -39,7 +40,7 @@ engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name,
 Varn::IslandsNamespace::GenericIsland& BuildTile(engine::SceneObject& root,
                                                  Varn::IslandsNamespace::GenericIsland& tile) {
     const Palette& palette = GamePalette();
-    root.SetTag("NeutralIsland");
+    root.SetTag(Tags::NeutralIsland);
     auto& look = AddLook(root, engine::MeshKind::Tile, palette.defaultTile);
     auto& collider = root.AddBehaviour<engine::Collider>();
     collider.size = Vec3{2.2f, 1.0f, 2.2f};
@@ -81,7 +82,7 @@ void AddSlots(Varn::IslandsNamespace::UnitsIsland& tile, int count) {
 
 void BuildUnit(engine::SceneObject& root, Varn::UnitNamespace::Unit& unit) {
     const Palette& palette = GamePalette();
-    root.SetTag("NeutralUnit");
+    root.SetTag(Tags::NeutralUnit);
     auto& collider = root.AddBehaviour<engine::Collider>();
     collider.center = Vec3{0, 0.5f, 0};
     collider.size = Vec3{0.8f, 1.0f, 0.8f};

@@ -9,6 +9,7 @@
 #include "levels/LevelManager.h"
 #include "scenes/TemplateParts.h"
 #include "world/SailIsland.h"
+#include "world/Tags.h"
 #include "world/TurrelIsland.h"
 #include "world/Unit.h"
 
@@ -96,7 +97,7 @@ void SeatUnit(ControlSystem& group, UnitsIsland& tile) {
     engine::SceneObject& o = engine::Copy(Templates::DrowningUnit(), &group.GetTransform(),
                                           tile.GetTransform().Position());
     Unit& unit = *o.GetBehaviour<Unit>();
-    o.SetTag("Unit");
+    o.SetTag(Tags::Unit);
     unit.DisableCollider();
     unit.meshRenderer->GetObject().SetActive(true);
     const Vec3 offset = tile.GetRandomEmptyUnitContainer()->ConnectUnit(&unit);
@@ -169,7 +170,7 @@ const engine::Template& Templates::TurretTile() {
             gunner.GetTransform().SetLocalPosition(Vec3{0, 0.9f, 0});
             auto& unit = gunner.AddBehaviour<Varn::UnitNamespace::StaticUnit>();
             BuildUnit(gunner, unit);
-            gunner.SetTag("Unit");
+            gunner.SetTag(Tags::Unit);
             unit.unitCollider->enabled = false;
             tile.SelfUnit = &unit;
         }};
@@ -214,10 +215,10 @@ const engine::Template& Templates::PlayerGroup() {
             group.takeIslandSound = &Sounds::TakeUnit();
             group.OuterSides = {Vec3{-2, 0, 0}, Vec3{0, 0, -2}, Vec3{0, 0, 2}, Vec3{2, 0, 0}};
 
-            auto& centre =
-                static_cast<UnitsIsland&>(CopyTile(UnitsTile(), root, Vec3{0.0f}, "FriendIsland"));
-            GenericIsland& left = CopyTile(PlainTile(), root, Vec3{-2, 0, 0}, "FriendIsland");
-            GenericIsland& right = CopyTile(PlainTile(), root, Vec3{2, 0, 0}, "FriendIsland");
+            auto& centre = static_cast<UnitsIsland&>(
+                CopyTile(UnitsTile(), root, Vec3{0.0f}, Tags::FriendIsland));
+            GenericIsland& left = CopyTile(PlainTile(), root, Vec3{-2, 0, 0}, Tags::FriendIsland);
+            GenericIsland& right = CopyTile(PlainTile(), root, Vec3{2, 0, 0}, Tags::FriendIsland);
             Link(centre, left);
             Link(centre, right);
             group.Islands = {&centre, &left, &right};
@@ -231,7 +232,7 @@ const engine::Template& Templates::EnemyGroup() {
     static const engine::Template tmpl{"EnemyGroup", [](engine::SceneObject& root) {
                                            auto& group = AiGroup(root);
                                            auto& tile = static_cast<UnitsIsland&>(CopyTile(
-                                               UnitsTile(), root, Vec3{0.0f}, "EnemyIsland"));
+                                               UnitsTile(), root, Vec3{0.0f}, Tags::EnemyIsland));
                                            group.Islands = {&tile};
                                            SeatUnit(group, tile);
                                            SeatUnit(group, tile);
@@ -243,10 +244,10 @@ const engine::Template& Templates::BossGroup() {
     static const engine::Template tmpl{
         "BossGroup", [](engine::SceneObject& root) {
             auto& group = AiGroup(root);
-            auto& centre =
-                static_cast<UnitsIsland&>(CopyTile(UnitsTile(), root, Vec3{0.0f}, "EnemyIsland"));
+            auto& centre = static_cast<UnitsIsland&>(
+                CopyTile(UnitsTile(), root, Vec3{0.0f}, Tags::EnemyIsland));
             auto& side = static_cast<UnitsIsland&>(
-                CopyTile(UnitsTile(), root, Vec3{2, 0, 0}, "EnemyIsland"));
+                CopyTile(UnitsTile(), root, Vec3{2, 0, 0}, Tags::EnemyIsland));
             Link(centre, side);
             group.Islands = {&centre, &side};
             for (int i = 0; i < 3; ++i) SeatUnit(group, centre);

@@ -7,6 +7,7 @@
 #include "levels/LevelManager.h"
 #include "world/GenericIsland.h"
 #include "world/MoneyDebris.h"
+#include "world/Tags.h"
 #include "world/Unit.h"
 
 namespace sim {
@@ -46,9 +47,10 @@ SimView SimView::Take(const Varn::IslandsNamespace::PlayerIslands& player,
     for (engine::Behaviour* b : engine::FindAll<engine::Behaviour>()) {
         const engine::SceneObject& o = b->GetObject();
         if (auto* tile = dynamic_cast<GenericIsland*>(b)) {
-            if (o.CompareTag("NeutralIsland")) view.freeTiles.push_back(tile->IslandPosition());
+            if (o.CompareTag(Tags::NeutralIsland)) view.freeTiles.push_back(tile->IslandPosition());
         } else if (dynamic_cast<Varn::UnitNamespace::Unit*>(b)) {
-            if (o.CompareTag("NeutralUnit")) view.freeUnits.push_back(o.GetTransform().Position());
+            if (o.CompareTag(Tags::NeutralUnit))
+                view.freeUnits.push_back(o.GetTransform().Position());
         } else if (dynamic_cast<MoneyDebris*>(b)) {
             view.chests.push_back(o.GetTransform().Position());
         } else if (auto* group = dynamic_cast<ControlSystem*>(b)) {

@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/Collider.h"
 #include "world/Node.h"
+#include "world/Tags.h"
 
 void Deactivator::Deactivate() {
     // The cell may hold something else by now: only our own place is given up.
@@ -11,6 +12,6 @@ void Deactivator::Deactivate() {
 }
 
 void Deactivator::OnContactEnter(engine::Collider& other) {
-    if (!other.GetObject().CompareTag("FriendIsland")) return;
+    if (!other.GetObject().CompareTag(Tags::FriendIsland)) return;
     if (auto* animator = GetBehaviour<engine::Animator>()) animator->SetTrigger("Enter");
 }

@@ -1,6 +1,7 @@
 #include "world/ExtendetUnit.h"
 
 #include "engine/World.h"
+#include "world/Tags.h"
 #include "world/Unit.h"
 
 namespace Varn::UnitNamespace {
@@ -13,7 +14,7 @@ engine::Routine ExtendetUnit::ConnectUnitToIsland(engine::Ref<Unit> collectable,
     for (;;) {
         if (!collector) {
             // The tile that took the unit is gone: the unit is free again where it stopped.
-            collectable->GetObject().SetTag("NeutralUnit");
+            collectable->GetObject().SetTag(Tags::NeutralUnit);
             collectable->SetisMoving(false);
             co_return;
         }

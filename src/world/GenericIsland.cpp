@@ -10,6 +10,7 @@
 #include "world/ExtendetCollectable.h"
 #include "world/IslandConsts.h"
 #include "world/Node.h"
+#include "world/Tags.h"
 
 namespace Varn::IslandsNamespace {
 
@@ -81,7 +82,7 @@ void GenericIsland::OnTakeBy(Generic::ICollector& collector,
     engine::Ref<GenericIsland> self{this};
     Generic::ConnectCallback lost{self, [self](Generic::ICollectable&) {
                                       // The claiming tile is gone: this tile stays free.
-                                      self->GetObject().SetTag("NeutralIsland");
+                                      self->GetObject().SetTag(Tags::NeutralIsland);
                                   }};
     StartRoutine(Generic::ExtendetCollectable::ConnectToCollector(
         engine::Ref<Generic::ICollectable>{this}, engine::Ref<Generic::ICollector>{&collector},
@@ -128,7 +129,7 @@ void GenericIsland::OnClaimedArrived(Generic::ICollectable& claimed) {
     if (joins) {
         islandSystem->AddIslandTile(tile);
     } else {
-        tile->GetObject().SetTag("NeutralIsland");
+        tile->GetObject().SetTag(Tags::NeutralIsland);
         tile->Paint(LevelManager::GetDefaultSkin());
     }
     closestSide = nullptr;
@@ -148,21 +149,21 @@ void GenericIsland::EndClaim() {
 void GenericIsland::OnCreate() {
     // Two tiles of the same side pass each other by: every branch of HandleContact needs the
     // tags to differ.
-    for (const char* side : {"NeutralIsland", "FriendIsland", "EnemyIsland"}) {
+    for (const char* side : {Tags::NeutralIsland, Tags::FriendIsland, Tags::EnemyIsland}) {
         const engine::Tag tag = engine::Tag::Of(side);
         GetWorld().IgnoreContacts(tag, tag);
     }
     // A tile that takes no soldiers does nothing with a drowning one it touches.
-    if (!TakesUnits()) IgnoreContactsWith(engine::Tag::Of("NeutralUnit"));
+    if (!TakesUnits()) IgnoreContactsWith(engine::Tag::Of(Tags::NeutralUnit));
 }
 
 void GenericIsland::HandleContact(engine::Collider& other) {
     if (isMoving_ || isConnectig_) return;
     // Every touching pair of tiles comes here on every step: tags are compared as ids.
-    static const engine::Tag neutralIsland = engine::Tag::Of("NeutralIsland");
-    static const engine::Tag neutralUnit = engine::Tag::Of("NeutralUnit");
-    static const engine::Tag enemyIsland = engine::Tag::Of("EnemyIsland");
-    static const engine::Tag friendIsland = engine::Tag::Of("FriendIsland");
+    static const engine::Tag neutralIsland = engine::Tag::Of(Tags::NeutralIsland);
+    static const engine::Tag neutralUnit = engine::Tag::Of(Tags::NeutralUnit);
+    static const engine::Tag enemyIsland = engine::Tag::Of(Tags::EnemyIsland);
+    static const engine::Tag friendIsland = engine::Tag::Of(Tags::FriendIsland);
     engine::SceneObject& otherObject = other.GetObject();
     const engine::Tag otherTag = otherObject.GetTag();
     const engine::Tag ownTag = GetObject().GetTag();

@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "islands/ControlSystem.h"
 #include "levels/LevelManager.h"
+#include "world/Tags.h"
 #include "world/Unit.h"
 
 namespace Varn::IslandsNamespace {
@@ -50,7 +51,7 @@ UnitContainer* UnitsIsland::GetRandomNotEmptyUnitContainer() {
 void UnitsIsland::OnUnitTake(engine::Collider& other) {
     if (GetEmptyUnitContainerCount() == 0) return;
     engine::SceneObject& target = other.GetObject();
-    target.SetTag("Unit");
+    target.SetTag(Tags::Unit);
     closestSide = nullptr;
     auto* collectable = target.GetBehaviour<Generic::ICollectable>();
     if (!collectable) return;
@@ -65,7 +66,7 @@ void UnitsIsland::OnUnitTake(engine::Collider& other) {
 void UnitsIsland::OnUnitArrived(Unit& unit) {
     if (!islandSystem) {
         // No group to join: the unit is free again where it stopped.
-        unit.GetObject().SetTag("NeutralUnit");
+        unit.GetObject().SetTag(Tags::NeutralUnit);
         return;
     }
     islandSystem->AddUnit(unit);
