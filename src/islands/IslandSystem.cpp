@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "levels/LevelManager.h"
+#include "levels/PlayArea.h"
 #include "screens/StoredKeys.h"
 #include "world/GenericIsland.h"
 #include "world/Unit.h"
@@ -15,8 +16,7 @@ namespace Varn::IslandsNamespace {
 using engine::Vec3;
 
 bool IslandSystem::IsOutsideArea(const Vec3& p) const {
-    const float s = gameAreaSize;
-    return p.x > s - 2.0f || p.x < -s || p.z > s - 2.0f || p.z < -s;
+    return PlayArea::Outside(p, gameAreaSize);
 }
 
 int IslandSystem::Influence() const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "levels/PlayArea.h"
+
 namespace sim {
 
 using engine::Vec2;
@@ -43,8 +45,7 @@ Vec2 Flat(const Vec3& v) {
 }
 
 bool InsideArea(const Vec3& p, float size) {
-    return size <= 0.0f ||
-           (p.x <= size - 2.0f && p.x >= -size && p.z <= size - 2.0f && p.z >= -size);
+    return size <= 0.0f || !PlayArea::Outside(p, size);
 }
 
 }  // namespace
@@ -100,7 +101,8 @@ Vec2 GreedyBot::Steer(const SimView& view, double seconds) {
     // Fleeing into the edge of the play area is being cornered: turn along it instead.
     if (glm::length(away) > 1e-4f && view.areaSize > 0.0f) {
         const Vec3 here = view.ownTiles.front();
-        const float low = -view.areaSize + kEdge, high = view.areaSize - 2.0f - kEdge;
+        const float low = PlayArea::Low(view.areaSize) + kEdge;
+        const float high = PlayArea::High(view.areaSize) - kEdge;
         if (here.x < low) away.x += (low - here.x) / kEdge;
         if (here.x > high) away.x -= (here.x - high) / kEdge;
         if (here.z < low) away.y += (low - here.z) / kEdge;

@@ -7,6 +7,7 @@
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/PlayerIslands.h"
 #include "levels/LevelManager.h"
+#include "levels/PlayArea.h"
 #include "world/ExtendetCollectable.h"
 #include "world/IslandConsts.h"
 #include "world/Node.h"
@@ -207,9 +208,7 @@ void GenericIsland::PullBackIntoArea() {
                      IslandTransform.GetHandle() == GetHandle();
     engine::Transform& t = own ? GetTransform() : *IslandTransform;
     const Vec3 p = t.Position();
-    const float s = gameAreaSize;
-    if (p.x > s - 2.0f || p.x < -s || p.z > s - 2.0f || p.z < -s)
-        t.SetPosition(p - engine::Normalized(p) * 0.1f);
+    if (PlayArea::Outside(p, gameAreaSize)) t.SetPosition(p - engine::Normalized(p) * 0.1f);
 }
 
 void GenericIsland::OnFirstFrame() {
