@@ -51,13 +51,16 @@ bool MovesNowhere(const engine::Transform& t, const Vec3& delta) {
 }  // namespace
 
 void ControlSystem::OnFixedStep() {
+    stepAxis_ = Axis();
     if (Lock) return;
-    const Vec3 direction = engine::Normalized(Axis());
+    const Vec3 direction = engine::Normalized(stepAxis_);
     const Vec3 delta = direction * engine::Time::FixedDeltaTime() * MoveSpeed;
     // A group that stands still is not moved by nothing: that would mark every tile and unit
     // on it as moved, and each would compose its place anew when next read.
     if (!MovesNowhere(*SystemTransform, delta)) SystemTransform->Translate(delta);
 
+    // The oars sound while the group, where the step has taken it, is still steered: at the
+    // area's edge that can differ from the step's own direction.
     if (moveSounder && !moveSounds.empty()) {
         if (engine::SqrMagnitude(Axis()) > 0.01f && !moveSounder->IsPlaying()) {
             const int pick = engine::Random::Range(0, static_cast<int>(moveSounds.size()));

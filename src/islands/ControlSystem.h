@@ -44,10 +44,14 @@ class ControlSystem : public engine::Behaviour {
     float Speed() const { return speed_; }
     int Size() const { return size_; }
     bool Ready() const { return battleCounter >= taskCounter; }
+    // The direction of this fixed step, read once at its start: what its move and its sails
+    // follow.
+    engine::Vec3 StepAxis() const { return stepAxis_; }
 
     // Overridable, in this order.
     virtual int Influence() const { return influence_; }
     virtual void SetInfluence(int value) { influence_ = value; }
+    // The direction the group asks to move in now; reading it changes nothing.
     virtual engine::Vec3 Axis() { return engine::Vec3{0.0f}; }
     virtual const engine::Material* IslandSkin() const { return islandSkin; }
     virtual void SetIslandSkin(const engine::Material* skin) { islandSkin = skin; }
@@ -94,6 +98,7 @@ class ControlSystem : public engine::Behaviour {
     const engine::Material* islandSkin = nullptr;
 
   private:
+    engine::Vec3 stepAxis_{0.0f};
     float speed_ = 0.0f;
     int size_ = 0;
     int influence_ = 0;

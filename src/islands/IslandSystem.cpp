@@ -31,10 +31,14 @@ void IslandSystem::SetInfluence(int) {
     UpdateScoreText();
 }
 
-Vec3 IslandSystem::Axis() {
+Vec3 IslandSystem::SteerWithin(const Vec3& input) const {
     const Vec3 p = SystemTransform->Position();
     if (IsOutsideArea(p)) return -0.5f * engine::Normalized(p);
-    return inputAxis_;
+    return input;
+}
+
+Vec3 IslandSystem::Axis() {
+    return SteerWithin(inputAxis_);
 }
 
 void IslandSystem::OnIslandConnect(GenericIsland& island) {

@@ -20,6 +20,8 @@ class IslandSystem : public ControlSystem {
     float AreaSize() const { return gameAreaSize; }
     // The play area is not symmetric: from -S to S - 2 on both axes.
     bool IsOutsideArea(const engine::Vec3& p) const;
+    // `input`, or the way home while the group is outside the play area.
+    engine::Vec3 SteerWithin(const engine::Vec3& input) const;
 
     int Influence() const override;
     void SetInfluence(int value) override;

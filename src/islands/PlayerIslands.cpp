@@ -11,11 +11,15 @@ namespace Varn::IslandsNamespace {
 using engine::Vec3;
 
 Vec3 PlayerIslands::Axis() {
-    AI::GenericAI::PlayerPos = SystemTransform->Position();
     const engine::Vec2 direction =
         PlayerJoystick ? PlayerJoystick->Direction() : engine::Vec2{0.0f};
-    SetInputAxis(Vec3{1, 0, 0} * direction.x + Vec3{0, 0, 1} * direction.y);
-    return IslandSystem::Axis();
+    return SteerWithin(Vec3{1, 0, 0} * direction.x + Vec3{0, 0, 1} * direction.y);
+}
+
+void PlayerIslands::OnFixedStep() {
+    IslandSystem::OnFixedStep();
+    // Where the enemies run from: the group's place after its step.
+    AI::GenericAI::PlayerPos = SystemTransform->Position();
 }
 
 void PlayerIslands::OnIslandConnect(GenericIsland& island) {

@@ -22,6 +22,7 @@ class PlayerIslands : public IslandSystem {
     engine::Ref<engine::AudioSource> battleSounder;
 
     engine::Vec3 Axis() override;
+    void OnFixedStep() override;
     void OnIslandConnect(GenericIsland& island) override;
     void OnUnitConnect(Unit& unit) override;
     void DisableIsland(engine::Vec3 position) override;

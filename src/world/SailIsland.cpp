@@ -17,7 +17,7 @@ bool SameBits(const T& a, const T& b) {
 void SailIsland::OnFixedStep() {
     GenericIsland::OnFixedStep();
     if (!islandSystem || !RotatorTF) return;
-    const engine::Vec3 a = islandSystem->Axis();
+    const engine::Vec3 a = islandSystem->StepAxis();
     // Without a direction on the water (none, or not finite) the sail keeps its heading.
     const engine::Vec3 heading = engine::Normalized(engine::Vec3{a.x, 0.0f, a.z});
     if (heading == engine::Vec3{0.0f}) return;

@@ -83,7 +83,9 @@ TEST_F(PlayerTest, TheJoystickSteersTheGroupOnTheWaterPlane) {
         stick.SetDirection(c.stick);
         ExpectNear(p.Axis(), c.axis);
     }
-    ExpectNear(GenericAI::PlayerPos, Vec3{3, 0, 4});
+    EXPECT_NE(GenericAI::PlayerPos, (Vec3{3, 0, 4})) << "reading the direction writes nothing";
+    t.RunFixedSteps(1);
+    ExpectNear(GenericAI::PlayerPos, Vec3{3, 0, 4});  // the step tells the enemies
 }
 
 TEST_F(PlayerTest, TouchingAGroupWithoutSoldiersDissolvesItWithoutABattleView) {
