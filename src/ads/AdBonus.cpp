@@ -14,8 +14,8 @@
 #include "levels/ScoreMenu.h"
 #include "platform/Analytics.h"
 #include "platform/Device.h"
-#include "screens/InGameUI.h"
 #include "screens/StoredKeys.h"
+#include "screens/Wallet.h"
 
 using Varn::GeneratorNameSpace::Generator;
 using Varn::IslandsNamespace::LevelManager;
@@ -71,12 +71,7 @@ void AdBonus::MoneyReward(engine::Ref<ScoreMenu> scoreMenu) {
 void AdBonus::MoreMoney(engine::Ref<ScoreMenu> scoreMenu) {
     if (!scoreMenu) return;
     engine::Log::Write("GetMoreMoney");
-    const int64_t money =
-        int64_t{engine::Prefs::GetInt(StoredKeys::ExtraMoney)} * scoreMenu->MoneyMultiplier();
-    engine::Prefs::SetInt(StoredKeys::ExtraMoney, static_cast<int>(std::clamp<int64_t>(
-                                                      money, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max())));
+    Wallet::Multiply(scoreMenu->MoneyMultiplier());
     if (scoreMenu->RewardMoney) scoreMenu->RewardMoney->interactable = false;
     engine::Prefs::SetInt(StoredKeys::MoneyRewarded, 1);
-    if (InGameUI::Instance) InGameUI::Instance->UpdateExtraMoney();
 }

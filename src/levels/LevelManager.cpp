@@ -9,8 +9,8 @@
 #include "levels/LevelEvents.h"
 #include "levels/ScoreMenu.h"
 #include "platform/Analytics.h"
-#include "screens/InGameUI.h"
 #include "screens/StoredKeys.h"
+#include "screens/Wallet.h"
 #include "world/Unit.h"
 
 namespace Varn::IslandsNamespace {
@@ -122,7 +122,7 @@ void LevelManager::OnNextStage() {
     generator->SendStageFinishEvent(true);
     if (generator->CurrentStageId >= 4) {
         phase_ = Phase::Ending;
-        if (InGameUI::Instance) InGameUI::Instance->UpdateMoney();
+        Wallet::Bank();
         SendFinishLevelEvent();
         WinLevelState();
         return;

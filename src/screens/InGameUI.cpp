@@ -8,6 +8,7 @@
 #include "engine/Prefs.h"
 #include "engine/World.h"
 #include "screens/StoredKeys.h"
+#include "screens/Wallet.h"
 
 engine::Ref<InGameUI> InGameUI::Instance;
 
@@ -36,6 +37,8 @@ void InGameUI::OnCreate() {
         Prefs::SetInt(StoredKeys::Vibro, 1);
     }
     Instance = this;
+    Wallet::OnChange().Add(this, [this] { UpdateMoney(); });
+    UpdateMoney();
     audio = GetBehaviour<engine::AudioSource>();
     engine::Log::Write(std::to_string(engine::Audio::MasterVolume()));
     engine::Log::Write("PP" + std::to_string(Prefs::GetInt(StoredKeys::Sound)));
@@ -56,11 +59,6 @@ void InGameUI::BeauityWater() {
     const int stored = engine::Prefs::GetInt(StoredKeys::Water) == 0 ? 1 : 0;
     engine::Prefs::SetInt(StoredKeys::Water, stored);
     engine::Log::Write("Swotch water " + std::to_string(stored));
-}
-
-void InGameUI::TakeChest(int count) {
-    StoredKeys::Add(StoredKeys::ExtraMoney, count);
-    UpdateExtraMoney();
 }
 
 void InGameUI::SoundChange() {
@@ -86,13 +84,8 @@ void InGameUI::SettingsClose() {
 }
 
 void InGameUI::UpdateMoney() {
-    Show(Money, StoredKeys::Add(StoredKeys::Money, engine::Prefs::GetInt(StoredKeys::ExtraMoney)));
-    Show(ExtraMoney, 0);
-    engine::Prefs::SetInt(StoredKeys::ExtraMoney, 0);
-}
-
-void InGameUI::UpdateExtraMoney() {
-    Show(ExtraMoney, engine::Prefs::GetInt(StoredKeys::ExtraMoney));
+    Show(Money, Wallet::Banked());
+    Show(ExtraMoney, Wallet::LevelMoney());
 }
 
 void InGameUI::PlaySound(const engine::SoundClip* clip) {

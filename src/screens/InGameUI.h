@@ -8,8 +8,9 @@
 #include "engine/TextElement.h"
 #include "engine/Toggle.h"
 
-// The always-present interface of the game scene: the money counters, the settings panel and
-// the panel shown while a rewarded ad loads. Settings are stored inverted: 1 means off.
+// The always-present interface of the game scene: the money counters (a view of the wallet),
+// the settings panel and the panel shown while a rewarded ad loads. Settings are stored inverted: 1
+// means off.
 class InGameUI : public engine::Behaviour {
   public:
     engine::Ref<engine::SceneObject> SettingsMenu;
@@ -27,14 +28,12 @@ class InGameUI : public engine::Behaviour {
     // Mutes one fixed step later, after whatever the scene's first step plays.
     engine::Routine SoundOff();
     void BeauityWater();
-    void TakeChest(int count);
     void SoundChange();
     void VibroChange();
     void SettingsOpen();
     void SettingsClose();
-    // Banks the level's money and redraws both counters.
+    // Redraws both money counters from the wallet, as it does after every change of it.
     void UpdateMoney();
-    void UpdateExtraMoney();
     void PlaySound(const engine::SoundClip* clip);
     // The settings panel's reset: every key deleted, "Reset" logged, the game scene loaded
     // afresh at normal speed.

@@ -16,6 +16,7 @@
 #include "screens/InGameUI.h"
 #include "screens/StoredKeys.h"
 #include "screens/Vibration.h"
+#include "screens/Wallet.h"
 
 using engine::Prefs;
 using Varn::IslandsNamespace::LevelManager;
@@ -52,8 +53,7 @@ std::string Cut(std::string_view s, size_t limit) {
 
 void StartScreen::OnFirstFrame() {
     // Money picked up in a level that was not won is lost.
-    Prefs::SetInt(StoredKeys::ExtraMoney, 0);
-    if (InGameUI::Instance) InGameUI::Instance->UpdateMoney();
+    Wallet::Forfeit();
     audio = GetBehaviour<engine::AudioSource>();
 }
 
@@ -131,10 +131,7 @@ void StartScreen::ChangeSkin(int i) {
         Select(i);
         return;
     }
-    const int money = Prefs::GetInt(StoredKeys::Money);
-    const int cost = Skins[static_cast<size_t>(i)].Cost;
-    if (money < cost) return;
-    Prefs::SetInt(StoredKeys::Money, money - cost);
+    if (!Wallet::Spend(Skins[static_cast<size_t>(i)].Cost)) return;
     Prefs::SetInt(unlocked, 1);
     Prefs::SetInt(StoredKeys::ActiveSkin, i);
     Select(i);
@@ -147,7 +144,6 @@ void StartScreen::Select(int i) {
     for (const Skin& s : Skins) SetActive(s.Selekted, false);
     SetActive(skin.Selekted, true);
     SetActive(skin.Locked, false);
-    if (InGameUI::Instance) InGameUI::Instance->UpdateMoney();
     PlaySound(PurchaseSound);
     if (Player) {
         Player->SetIslandSkinID(i);

@@ -1,12 +1,12 @@
 #include "world/MoneyDebris.h"
 
-#include "screens/InGameUI.h"
 #include "screens/StoredKeys.h"
 #include "screens/Vibration.h"
+#include "screens/Wallet.h"
 
 void MoneyDebris::Deactivate() {
     if (!GetObject().ActiveSelf()) return;
     Vibration::Vibrate();
-    if (InGameUI::Instance) InGameUI::Instance->TakeChest(count);
+    Wallet::Add(count);
     Deactivator::Deactivate();
 }

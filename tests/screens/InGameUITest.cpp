@@ -6,6 +6,7 @@
 #include "engine/Prefs.h"
 #include "engine/World.h"
 #include "screens/Sounder.h"
+#include "screens/Wallet.h"
 #include "support/GameSceneWorld.h"
 
 using testing_support::GameSceneWorld;
@@ -98,10 +99,10 @@ TEST_F(InGameUITest, ChestsAddToTheUnbankedMoneyAndBankingMovesItSaturatingAtThe
         g.Load();
         engine::Prefs::SetInt("Money", c.money);
         engine::Prefs::SetInt("ExtraMoney", c.extra);
-        Ui().TakeChest(c.chest);
+        Wallet::Add(c.chest);
         EXPECT_EQ(engine::Prefs::GetInt("ExtraMoney"), c.extraAfterChest);
         EXPECT_EQ(Ui().ExtraMoney->text, std::to_string(c.extraAfterChest));
-        Ui().UpdateMoney();
+        Wallet::Bank();
         EXPECT_EQ(engine::Prefs::GetInt("Money"), c.moneyAfterBank);
         EXPECT_EQ(engine::Prefs::GetInt("ExtraMoney"), 0);
         EXPECT_EQ(Ui().Money->text, std::to_string(c.moneyAfterBank));

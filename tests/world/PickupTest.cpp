@@ -8,6 +8,7 @@
 #include "platform/Device.h"
 #include "scenes/Templates.h"
 #include "screens/InGameUI.h"
+#include "screens/Wallet.h"
 #include "support/Installed.h"
 #include "support/IslandScene.h"
 #include "world/Explosive.h"
@@ -121,6 +122,14 @@ TEST_F(PickupTest, ALateDeactivateDoesNotFreeACellThatHoldsSomethingElse) {
     chestObject.GetBehaviour<MoneyDebris>()->SetMyNode(cell);  // a link left from earlier
     chestObject.GetBehaviour<MoneyDebris>()->Deactivate();
     EXPECT_EQ(cell->NodeObject.Get(), &mine.GetObject());
+}
+
+TEST(ChestMoney, CountsWhetherOrNotAScreenShowsIt) {
+    TestWorld t;
+    engine::SceneObject& chest = engine::Copy(scenes::Templates::Chest(), nullptr, Vec3{0.0f});
+    chest.GetBehaviour<MoneyDebris>()->count = 12;
+    chest.GetBehaviour<MoneyDebris>()->Deactivate();
+    EXPECT_EQ(Wallet::LevelMoney(), 12);
 }
 
 TEST(StartHint, HidesAtTheFirstTouchAndTheSeatedFigureTakesItsPose) {
