@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ads/AdvertManager.h"
+#include "engine/ClassState.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Prefs.h"
@@ -19,6 +20,15 @@
 
 using Varn::GeneratorNameSpace::Generator;
 using Varn::IslandsNamespace::LevelManager;
+
+int AdBonus::paid_ = 0;
+
+namespace {
+const bool registered = [] {
+    engine::ClassState::Register("AdBonus", [] { AdBonus::ResetPaid(); });
+    return true;
+}();
+}  // namespace
 
 template <class Owner, class F>
 bool AdBonus::Request(const char* placement, const engine::Ref<Owner>& owner, F reward) {
@@ -43,6 +53,7 @@ void AdBonus::StartUnitBonus(engine::Ref<Generator> generator) {
     Request(kReinforcementOnStart, generator, [generator](const platform::AdReward&) {
         if (!generator) return;
         engine::Log::Write("Reward");
+        ++paid_;
         generator->SpawnHelp();
     });
 }
@@ -60,6 +71,7 @@ void AdBonus::UnitsReward(engine::Ref<Generator> generator) {
         }
         generator->HelpOnEndStage();
         engine::Log::Write("GetMoreUnit");
+        ++paid_;
     });
 }
 
@@ -71,6 +83,7 @@ void AdBonus::MoneyReward(engine::Ref<ScoreMenu> scoreMenu) {
 void AdBonus::MoreMoney(engine::Ref<ScoreMenu> scoreMenu) {
     if (!scoreMenu) return;
     engine::Log::Write("GetMoreMoney");
+    ++paid_;
     Wallet::Multiply(scoreMenu->MoneyMultiplier());
     if (scoreMenu->RewardMoney) scoreMenu->RewardMoney->interactable = false;
     engine::Prefs::SetInt(StoredKeys::MoneyRewarded, 1);

@@ -24,7 +24,12 @@ class AdBonus {
     static void MoneyReward(engine::Ref<ScoreMenu> scoreMenu);
     static void MoreMoney(engine::Ref<ScoreMenu> scoreMenu);
 
+    // Bonuses paid since the process started (or the class state was last reset).
+    static int Paid() { return paid_; }
+    static void ResetPaid() { paid_ = 0; }
+
   private:
+    static int paid_;
     // Returns whether the ad was asked for; `reward` is owned by `owner`.
     template <class Owner, class F>
     static bool Request(const char* placement, const engine::Ref<Owner>& owner, F reward);

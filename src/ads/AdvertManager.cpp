@@ -16,13 +16,33 @@
 std::string AdvertManager::RewardedAdID;
 std::optional<std::string> AdvertManager::CurrentAdType;
 std::string AdvertManager::CurrentAdPlacement;
-std::optional<std::string> AdvertManager::CurrentAdStatus;
+AdOutcome AdvertManager::CurrentAdStatus = AdOutcome::None;
 engine::Callback<const platform::AdReward&> AdvertManager::OnReward;
 engine::EventList<> AdvertManager::OnLoad;
 engine::EventList<> AdvertManager::OnClose;
 bool AdvertManager::isNeedRewardUser = false;
 std::string AdvertManager::lastIds;
 bool AdvertManager::started_ = false;
+
+const char* AdOutcomeText(AdOutcome outcome) {
+    switch (outcome) {
+        case AdOutcome::None:
+            return "";
+        // A displayed ad still open reads as watched, as the service first reports it.
+        case AdOutcome::Displayed:
+        case AdOutcome::Watched:
+            return "watched";
+        case AdOutcome::Rewarded:
+            return "rewarded";
+        case AdOutcome::Canceled:
+            return "canceled";
+        case AdOutcome::Clicked:
+            return "clicked";
+        case AdOutcome::Failed:
+            return "fail";
+    }
+    return "";
+}
 double AdvertManager::retryDelay_ = AdvertManager::kFirstRetryDelay;
 std::optional<double> AdvertManager::retryAt_;
 
@@ -32,7 +52,7 @@ const bool AdvertManager::registered_ = [] {
         RewardedAdID.clear();
         CurrentAdType.reset();
         CurrentAdPlacement.clear();
-        CurrentAdStatus.reset();
+        CurrentAdStatus = AdOutcome::None;
         ForgetRequest();
         isNeedRewardUser = false;
         lastIds.clear();
@@ -81,7 +101,7 @@ void AdvertManager::StartSdk() {
         engine::Log::Write("Revive reward by: " + adId);
     });
     n.OnRewardedAdReceivedReward.Add([](const std::string&, const platform::AdReward&) {
-        if (CurrentAdStatus != "clicked") CurrentAdStatus = "rewarded";
+        if (CurrentAdStatus != AdOutcome::Clicked) CurrentAdStatus = AdOutcome::Rewarded;
     });
     n.OnRewardedAdReceivedReward.Add(
         [](const std::string&, const platform::AdReward&) { isNeedRewardUser = true; });
@@ -134,15 +154,14 @@ void AdvertManager::LoadWaitedAd() {
 
 void AdvertManager::CallToCloseAd() {
     ShowWaitingPanel(false);
-    if (CurrentAdStatus == "fail") return;
-    const std::string status = CurrentAdStatus.value_or("");
-    engine::Log::Write("Ad status: " + status);
-    if (CurrentAdStatus == "rewarded") CurrentAdStatus = "watched";
+    if (CurrentAdStatus == AdOutcome::Failed) return;
+    engine::Log::Write(std::string{"Ad status: "} + AdOutcomeText(CurrentAdStatus));
+    if (CurrentAdStatus == AdOutcome::Rewarded) CurrentAdStatus = AdOutcome::Watched;
     platform::Analytics::Events().ReportEvent("video_ads_watch",
                                               platform::EventParams{}
                                                   .Add("ad_type", CurrentAdType.value_or(""))
                                                   .Add("placement", CurrentAdPlacement)
-                                                  .Add("result", CurrentAdStatus.value_or(""))
+                                                  .Add("result", AdOutcomeText(CurrentAdStatus))
                                                   .Add("connection", ConnectedText()));
     SendTestableData();
     // Taken out first: a close callback may ask for the next ad.
@@ -184,7 +203,7 @@ void AdvertManager::SendTestableData() {
                                                       .Add("revenu", info->revenue)
                                                       .Add("ad_type", CurrentAdType.value_or(""))
                                                       .Add("placement", CurrentAdPlacement)
-                                                      .Add("result", CurrentAdStatus.value_or(""))
+                                                      .Add("result", AdOutcomeText(CurrentAdStatus))
                                                       .Add("connection", ConnectedText()));
     } catch (const std::exception& e) {
         platform::Analytics::Custom().CustomEvent("ads_revenu",
@@ -213,7 +232,7 @@ void AdvertManager::FailedToDisplayEvent(const std::string& adId, int error) {
 
 void AdvertManager::Failed(const std::string& adId, int error) {
     engine::Log::Write(fmt::format("{0} with: {1}", adId, error));
-    CurrentAdStatus = "fail";
+    CurrentAdStatus = AdOutcome::Failed;
     isNeedRewardUser = false;
     CallToCloseAd();
     // The failed request is over: a later ad must not run its callbacks.
@@ -223,17 +242,19 @@ void AdvertManager::Failed(const std::string& adId, int error) {
 
 void AdvertManager::DisplayedEvent(const std::string& adId) {
     engine::Log::Write("Show:" + adId);
-    CurrentAdStatus = "watched";
+    CurrentAdStatus = AdOutcome::Displayed;
     lastIds = adId;
 }
 
 void AdvertManager::ClickedEvent(const std::string&) {
-    CurrentAdStatus = "clicked";
+    CurrentAdStatus = AdOutcome::Clicked;
 }
 
 void AdvertManager::HiddenEvent(const std::string&) {
-    if (CurrentAdStatus == "watched") {
-        CurrentAdStatus = "canceled";
+    // Closed before its reward. (A second close of a watched ad reads the same way, as it
+    // always has.)
+    if (CurrentAdStatus == AdOutcome::Displayed || CurrentAdStatus == AdOutcome::Watched) {
+        CurrentAdStatus = AdOutcome::Canceled;
         isNeedRewardUser = false;
     }
     CallToCloseAd();

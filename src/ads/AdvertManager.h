@@ -6,6 +6,11 @@
 #include "engine/EventList.h"
 #include "platform/AdService.h"
 
+// How the rewarded ad under way has gone so far, as the service's notifications tell it.
+enum class AdOutcome { None, Displayed, Rewarded, Watched, Canceled, Clicked, Failed };
+// The outcome's text in the analytics events ("" for none).
+const char* AdOutcomeText(AdOutcome outcome);
+
 // The one front end between the game and the rewarded ad service. Class-level only: it lives
 // for the whole process, keeps one rewarded ad loaded, shows it for a placement (or waits for
 // it behind the loading panel), follows the ad through the service's notifications and hands
@@ -15,7 +20,7 @@ class AdvertManager {
     static std::string RewardedAdID;
     static std::optional<std::string> CurrentAdType;
     static std::string CurrentAdPlacement;
-    static std::optional<std::string> CurrentAdStatus;
+    static AdOutcome CurrentAdStatus;
     // Callbacks that reach a scene object are added with it as their owner, so that they do
     // nothing once a scene load has destroyed it.
     static engine::Callback<const platform::AdReward&> OnReward;

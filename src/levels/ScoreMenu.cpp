@@ -111,15 +111,19 @@ void ScoreMenu::SetReward() {
     if (Prefs::GetInt(StoredKeys::MoneyRewarded) != 0) {
         Prefs::SetInt(StoredKeys::XRewardMoneyStage, 0);
         Prefs::SetInt(StoredKeys::MoneyRewarded, 0);
-    } else if (const int moneyStage = StoredKeys::MoneyStage(); moneyStage <= 3) {
+    } else if (const int moneyStage = MoneyStage(); moneyStage <= 3) {
         Prefs::SetInt(StoredKeys::XRewardMoneyStage, moneyStage + 1);
     }
     SetText(XRewardMoneyText, "x" + std::to_string(MoneyMultiplier()));
 }
 
+int ScoreMenu::MoneyStage() {
+    return std::clamp(Prefs::GetInt(StoredKeys::XRewardMoneyStage), 0, MoneyStages - 1);
+}
+
 int ScoreMenu::MoneyMultiplier() const {
     if (XRewardMoney.empty()) return 1;
-    const size_t index = static_cast<size_t>(StoredKeys::MoneyStage());
+    const size_t index = static_cast<size_t>(MoneyStage());
     return XRewardMoney[std::min(index, XRewardMoney.size() - 1)];
 }
 

@@ -54,6 +54,10 @@ class ScoreMenu : public engine::Behaviour {
     // The progress as it stands, without the sequence.
     void StartScreen();
     void MoneyReward();
+    // The stored index into the money multipliers, read as 0 to MoneyStages - 1: it climbs
+    // level end after level end and starts again after a paid money bonus.
+    static constexpr int MoneyStages = 5;
+    static int MoneyStage();
     // The money bonus's multiplier for the stored index, shown on its button and paid alike:
     // past the end of the list, its last entry.
     int MoneyMultiplier() const;

@@ -13,10 +13,6 @@ int StoredKeys::LevelsWon() {
     return std::max(0, engine::Prefs::GetInt(Level));
 }
 
-int StoredKeys::MoneyStage() {
-    return std::clamp(engine::Prefs::GetInt(XRewardMoneyStage), 0, MoneyStages - 1);
-}
-
 int StoredKeys::ChosenSkin(int skinCount) {
     const int skin = engine::Prefs::GetInt(ActiveSkin);
     return skin >= 0 && skin < skinCount ? skin : 0;

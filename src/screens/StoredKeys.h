@@ -23,15 +23,11 @@ struct StoredKeys {
     static constexpr const char* TermsServiceShow = "TermsServiceShow";
     static constexpr const char* TermsServiceAccept = "TermsServiceAccept";
 
-    static constexpr int MoneyStages = 5;
-
     // "UnlockedSkin" followed by the index in decimal digits.
     static std::string UnlockedSkin(int index);
 
     // Levels won so far; a negative stored value plays as 0.
     static int LevelsWon();
-    // The index into the result screen's money multipliers, 0 to 4.
-    static int MoneyStage();
     // The chosen skin; 0 when the stored index is outside the `skinCount` skins.
     static int ChosenSkin(int skinCount);
 

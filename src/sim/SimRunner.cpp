@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ads/AdBonus.h"
 #include "engine/ClassState.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -15,6 +16,7 @@
 #include "platform/LocalAdService.h"
 #include "scenes/StartupScene.h"
 #include "screens/StoredKeys.h"
+#include "screens/Wallet.h"
 #include "sim/Bot.h"
 #include "sim/ScreenPilot.h"
 #include "sim/SimDevice.h"
@@ -134,17 +136,15 @@ SimResult SimRunner::Run(const Progress& progress) {
         for (StageResult& s : result.stages) s.seed = options_.seed;
         result.levelsPlayed = tracker.LevelsEnded();
         result.levelsWon = tracker.LevelsWon();
-        result.bankedMoney = engine::Prefs::GetInt(StoredKeys::Money);
+        result.bankedMoney = Wallet::Banked();
         result.reachedLevel = engine::Prefs::GetInt(StoredKeys::Level) + 1;
         result.bonusPresses = pilot.BonusPresses();
         result.gameSeconds = world.Seconds();
     }
     result.adsWatched = services.Count("video_ads_watch");
-    // The bonuses' own log lines: the start, the between-stages and the money reward.
-    for (const std::string& line : log.Lines()) {
-        if (line == "Reward" || line == "GetMoreUnit" || line == "GetMoreMoney") ++result.rewards;
+    result.rewards = AdBonus::Paid();
+    for (const std::string& line : log.Lines())
         if (line.rfind("error:", 0) == 0) ++result.logErrors;
-    }
     return result;
 }
 

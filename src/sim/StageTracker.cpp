@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "engine/Joystick.h"
-#include "engine/Prefs.h"
 #include "engine/World.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"
 #include "levels/LevelManager.h"
 #include "levels/ScoreMenu.h"
 #include "screens/StartScreen.h"
-#include "screens/StoredKeys.h"
+#include "screens/Wallet.h"
 #include "sim/Bot.h"
 #include "sim/SimView.h"
 
@@ -136,7 +135,7 @@ StageResult StageTracker::EndStage(engine::World& world, const char* outcome) {
         r.units = static_cast<int>(LevelManager::Instance->player->Units.size());
     }
     r.enemiesBeaten = beaten_;
-    r.money = engine::Prefs::GetInt(StoredKeys::ExtraMoney);
+    r.money = Wallet::LevelMoney();
     return r;
 }
 

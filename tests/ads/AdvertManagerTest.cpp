@@ -185,7 +185,7 @@ TEST_F(AdvertManagerTest, AFailureBeforeTheGameSceneExistsTouchesNothing) {
     h.Start();
     h.ads->SendLoadFailed(AdHarness::kUnit, 204);
     t.RunFrames(1);
-    EXPECT_EQ(AdvertManager::CurrentAdStatus, "fail");
+    EXPECT_EQ(AdvertManager::CurrentAdStatus, AdOutcome::Failed);
     EXPECT_TRUE(AdvertManager::RetryAt());
 }
 
@@ -195,7 +195,7 @@ TEST_F(AdvertManagerTest, AFailedDisplayForgetsTheRequestWithoutRunningIt) {
     Request("first");
     h.ads->SendDisplayFailed(AdHarness::kUnit, -23);
     t.RunFrames(1);
-    EXPECT_EQ(AdvertManager::CurrentAdStatus, "fail");
+    EXPECT_EQ(AdvertManager::CurrentAdStatus, AdOutcome::Failed);
     EXPECT_EQ(h.EventNames(), std::vector<std::string>{"video_ads_started"});
     h.Ready();
     AdvertManager::ShowRewardAd("second");

@@ -9,6 +9,7 @@
 
 #include "ads/AdvertManager.h"
 #include "engine/Prefs.h"
+#include "levels/ScoreMenu.h"
 #include "platform/LocalAdService.h"
 #include "platform/RecordingAttributionService.h"
 #include "platform/RecordingSocialService.h"
@@ -105,7 +106,7 @@ TEST_F(StartupSceneTest, APlayerBuysASkinPlaysALevelWithBonusesAndComesBackToThe
         if (stage == 5) {
             engine::Prefs::SetInt(StoredKeys::ExtraMoney, 30);
             const int multiplier =
-                g.Menu().XRewardMoney.at(static_cast<size_t>(StoredKeys::MoneyStage()));
+                g.Menu().XRewardMoney.at(static_cast<size_t>(ScoreMenu::MoneyStage()));
             WaitForAd();
             Named<engine::Button>("RewardMoney").Click();
             WatchAd();

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/Prefs.h"
+#include "levels/ScoreMenu.h"
 #include "screens/StoredKeys.h"
 #include "support/IslandScene.h"
 #include "support/TestWorld.h"
@@ -15,14 +16,14 @@ namespace {
 TEST(StoredKeys, ValuesOutOfRangeReadAsTheNearestValidOneAndStayStored) {
     TestWorld t;
     EXPECT_EQ(StoredKeys::LevelsWon(), 0);
-    EXPECT_EQ(StoredKeys::MoneyStage(), 0);
+    EXPECT_EQ(ScoreMenu::MoneyStage(), 0);
     EXPECT_EQ(StoredKeys::ChosenSkin(8), 0);
 
     Prefs::SetInt("Level", -3);
     Prefs::SetInt("XRewardMoneyStage", 9);
     Prefs::SetInt("ActiveSkin", 8);
     EXPECT_EQ(StoredKeys::LevelsWon(), 0);
-    EXPECT_EQ(StoredKeys::MoneyStage(), 4);
+    EXPECT_EQ(ScoreMenu::MoneyStage(), 4);
     EXPECT_EQ(StoredKeys::ChosenSkin(8), 0);
     EXPECT_EQ(Prefs::GetInt("Level"), -3);
     EXPECT_EQ(Prefs::GetInt("XRewardMoneyStage"), 9);
@@ -31,7 +32,7 @@ TEST(StoredKeys, ValuesOutOfRangeReadAsTheNearestValidOneAndStayStored) {
     Prefs::SetInt("XRewardMoneyStage", -1);
     Prefs::SetInt("ActiveSkin", 7);
     EXPECT_EQ(StoredKeys::LevelsWon(), 7);
-    EXPECT_EQ(StoredKeys::MoneyStage(), 0);
+    EXPECT_EQ(ScoreMenu::MoneyStage(), 0);
     EXPECT_EQ(StoredKeys::ChosenSkin(8), 7);
     Prefs::SetInt("ActiveSkin", -1);
     EXPECT_EQ(StoredKeys::ChosenSkin(8), 0);
