@@ -40,13 +40,11 @@ void Transform::Refresh() const {
 }
 
 void Transform::SetPosition(const Vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Changed();
+    Set(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const Quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
-    Changed();
+    Set(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q));
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
@@ -54,8 +52,7 @@ void Transform::Translate(const Vec3& delta, Space space) {
 }
 
 void Transform::Rotate(const Vec3& eulerDegrees) {
-    localRotation_ = glm::normalize(localRotation_ * FromEuler(eulerDegrees));
-    Changed();
+    Set(localRotation_, glm::normalize(localRotation_ * FromEuler(eulerDegrees)));
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {

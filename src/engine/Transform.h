@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -26,25 +27,14 @@ class Transform {
     bool Alive() const { return GetHandle().Alive(); }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) {
-        localPosition_ = p;
-        Changed();
-    }
+    // A setter that leaves a value as it is to the bit marks nothing changed.
+    void SetLocalPosition(const Vec3& p) { Set(localPosition_, p); }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) {
-        localRotation_ = glm::normalize(q);
-        Changed();
-    }
+    void SetLocalRotation(const Quat& q) { Set(localRotation_, glm::normalize(q)); }
     Vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& e) {
-        localRotation_ = FromEuler(e);
-        Changed();
-    }
+    void SetLocalEulerAngles(const Vec3& e) { Set(localRotation_, FromEuler(e)); }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) {
-        localScale_ = s;
-        Changed();
-    }
+    void SetLocalScale(const Vec3& s) { Set(localScale_, s); }
 
     Vec3 Position() const {
         return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -112,6 +102,13 @@ class Transform {
     // marks only the transform itself; the ones below see it as a new version of their parent
     // when they are next read, so that moving a group costs the same however big it is.
     void Changed() { dirty_ = true; }
+    template <class T>
+    void Set(T& field, const T& value) {
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bits, not equal values
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        Changed();
+    }
     void Validate() const {
         if (parent_) {
             parent_->Validate();

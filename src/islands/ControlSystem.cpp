@@ -34,30 +34,12 @@ void ControlSystem::OnFirstFrame() {
     StartRoutine(RandomUnitsMove());
 }
 
-namespace {
-// Whether moving `t` by `delta` would leave it exactly as it is. A root moved by +0 keeps its
-// position to the bit, unless a coordinate is -0 (which the move turns into +0) or not finite,
-// or the rotation that turns the move is not finite.
-bool MovesNowhere(const engine::Transform& t, const Vec3& delta) {
-    if (t.Parent()) return false;
-    const Vec3 p = t.LocalPosition();
-    const engine::Quat q = t.LocalRotation();
-    for (int i = 0; i < 3; ++i) {
-        if (delta[i] != 0.0f || std::signbit(delta[i])) return false;
-        if (!std::isfinite(p[i]) || (p[i] == 0.0f && std::signbit(p[i]))) return false;
-    }
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-}  // namespace
-
 void ControlSystem::OnFixedStep() {
     stepAxis_ = Axis();
     if (Lock) return;
     const Vec3 direction = engine::Normalized(stepAxis_);
     const Vec3 delta = direction * engine::Time::FixedDeltaTime() * MoveSpeed;
-    // A group that stands still is not moved by nothing: that would mark every tile and unit
-    // on it as moved, and each would compose its place anew when next read.
-    if (!MovesNowhere(*SystemTransform, delta)) SystemTransform->Translate(delta);
+    SystemTransform->Translate(delta);
 
     // The oars sound while the group, where the step has taken it, is still steered: at the
     // area's edge that can differ from the step's own direction.

@@ -62,6 +62,9 @@ class ControlSystem : public engine::Behaviour {
     virtual void DisableIsland(engine::Vec3 position);
     void OnFirstFrame() override;
     virtual void StartBattle(engine::Ref<ControlSystem> targetIsland, engine::Vec3 contactPoint);
+    // Whether the group's tiles pull in the free tiles they touch (the player's and the
+    // enemies' do; a plain group's do not).
+    virtual bool TakesFreeTiles() const { return false; }
     void OnDrawGizmos(engine::Gizmos& gizmos) override;
 
     // Battles and unit moves.

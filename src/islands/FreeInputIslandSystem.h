@@ -9,6 +9,7 @@ class FreeInputIslandSystem : public IslandsNamespace::IslandSystem {
   public:
     // About half of a beaten enemy's tiles sink; the rest are left on the water as free tiles.
     void DisableIsland(engine::Vec3 position) override;
+    bool TakesFreeTiles() const override { return true; }
 };
 
 }  // namespace Varn::Utility

@@ -28,6 +28,7 @@ class PlayerIslands : public IslandSystem {
     void DisableIsland(engine::Vec3 position) override;
     void OnFirstFrame() override;
     void StartBattle(engine::Ref<ControlSystem> targetIsland, engine::Vec3 contactPoint) override;
+    bool TakesFreeTiles() const override { return true; }
 
     // True once the group has lost: it reacts to no further battle and asks for one lose only.
     bool Defeated() const { return defeated_; }

@@ -4,8 +4,6 @@
 
 #include "engine/World.h"
 #include "islands/ControlSystem.h"
-#include "islands/FreeInputIslandSystem.h"
-#include "islands/PlayerIslands.h"
 #include "levels/LevelManager.h"
 #include "levels/PlayArea.h"
 #include "world/ExtendetCollectable.h"
@@ -170,11 +168,7 @@ void GenericIsland::HandleContact(engine::Collider& other) {
     const engine::Tag ownTag = GetObject().GetTag();
 
     if (otherTag == neutralIsland) {
-        if (ownTag == neutralIsland || !islandSystem) return;
-        ControlSystem* group = islandSystem.Get();
-        if (!dynamic_cast<PlayerIslands*>(group) &&
-            !dynamic_cast<Utility::FreeInputIslandSystem*>(group))
-            return;
+        if (ownTag == neutralIsland || !islandSystem || !islandSystem->TakesFreeTiles()) return;
         closestSide = GetClosestSide(otherObject.GetTransform().Position());
         if (!closestSide) return;
         otherObject.SetTag(ownTag);

@@ -11,18 +11,6 @@ class SailIsland : public UnitsIsland {
     float look = 0.0f;  // heading in degrees: 0 faces +z, 90 faces +x
 
     void OnFixedStep() override;
-
-  private:
-    // What the sail was last turned from and to: while none of it changes, turning it again
-    // would give the very same rotation.
-    struct Turn {
-        const engine::Transform* rotator = nullptr;
-        const engine::Transform* parent = nullptr;
-        float look = 0.0f;
-        engine::Quat parentRotation{1, 0, 0, 0};
-        engine::Quat localRotation{1, 0, 0, 0};
-    };
-    Turn lastTurn_;
 };
 
 }  // namespace Varn::IslandsNamespace

@@ -129,3 +129,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChainCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// Setting what a transform already holds is no change: its world version stays, so nothing
+// derived from it (a collider's box, a child's place) is worked out again. A real change, also
+// one of a zero's sign, counts.
+TEST(TransformSetters, LeavingAValueAsItIsMarksNothingChanged) {
+    TestWorld t;
+    Transform& parent = t.Create("parent", Vec3{3, 0, -2}).GetTransform();
+    Transform& child = t.Create("child").GetTransform();
+    child.SetParent(&parent, false);
+    child.SetLocalPosition(Vec3{2, 0, 0});
+    child.SetLocalEulerAngles(Vec3{0, 30, 0});
+    const uint64_t version = child.WorldVersion();
+
+    child.SetLocalPosition(Vec3{2, 0, 0});
+    child.SetLocalEulerAngles(Vec3{0, 30, 0});
+    child.SetLocalScale(child.LocalScale());
+    parent.Translate(Vec3{0.0f});
+    parent.SetPosition(parent.Position());
+    parent.SetEulerAngles(parent.EulerAngles());
+    EXPECT_EQ(child.WorldVersion(), version);
+
+    child.SetLocalPosition(Vec3{2, -0.0f, 0});
+    EXPECT_NE(child.WorldVersion(), version) << "-0 is another value to the bit";
+}
+
+}  // namespace
