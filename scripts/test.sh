@@ -13,4 +13,8 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = default ]; then
+    echo "== lint"
+    ./scripts/lint.sh build/default
+  fi
 done

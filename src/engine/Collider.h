@@ -38,8 +38,10 @@ class Collider : public Behaviour {
     friend class World;
     friend class ContactTracker;
     Bounds Recompute() const;
-    // Compared as bits: a value that reads the same gives the same box.
+    // Compared as bits: a value that reads the same gives the same box (-0 and 0 differ, a NaN
+    // equals itself), which is what keeping the last box needs.
     static bool Same(const Vec3& a, const Vec3& b) {
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are the point
         return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
     }
     // Gathering the boxes reads the first two cache lines only and writes none of them.

@@ -136,9 +136,7 @@ void RoutineScheduler::Resume(WaitKind phase, double now, uint64_t frame) {
                 ready = e.mark < frame && now >= e.until;
                 break;
             case WaitKind::NextFrame:
-                ready = e.mark < frame;
-                break;
-            case WaitKind::Until:
+            case WaitKind::Until:  // its condition is asked below, once the frame has come
                 ready = e.mark < frame;
                 break;
             case WaitKind::None:

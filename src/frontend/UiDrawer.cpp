@@ -75,8 +75,8 @@ void DrawSymbol(ImDrawList& list, const std::string& sprite, const PixelRect& r,
         ImVec2 points[10];
         for (int i = 0; i < 10; ++i) {
             const float a = -1.5708f + 3.14159f * static_cast<float>(i) / 5.0f;
-            const float r = (i % 2 == 0) ? s : s * 0.45f;
-            points[i] = V(c + engine::Vec2{std::cos(a), std::sin(a)} * r);
+            const float radius = (i % 2 == 0) ? s : s * 0.45f;
+            points[i] = V(c + engine::Vec2{std::cos(a), std::sin(a)} * radius);
         }
         // Convex pieces: the inner pentagon and the five points.
         ImVec2 inner[5];

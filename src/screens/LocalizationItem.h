@@ -10,8 +10,7 @@ struct LocalizationItem {
     std::string value;
 
     LocalizationItem() = default;
-    LocalizationItem(std::string key, std::string value)
-        : key(std::move(key)), value(std::move(value)) {}
+    LocalizationItem(std::string k, std::string v) : key(std::move(k)), value(std::move(v)) {}
 };
 
 // Both members must be texts; other members are ignored.

@@ -19,7 +19,8 @@ namespace Varn::Generic {
 // occupant's back reference can tell when its grid is gone.
 class Node : public std::enable_shared_from_this<Node> {
   public:
-    Node(const engine::Vec3& position, int x, int y) : Position(position), x(x), y(y) {}
+    Node(const engine::Vec3& position, int column, int row)
+        : Position(position), x(column), y(row) {}
 
     engine::Vec3 Position;
     engine::Ref<engine::SceneObject> NodeObject;

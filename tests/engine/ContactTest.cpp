@@ -112,14 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     b.size = Vec3{11, 1, 2};
                                 }},
                       BoxChange{"AnEarlierColliderReleasedAndTheParentMoved",
-                                [](SceneObject& p, engine::Collider&, TestWorld& t) {
+                                [](SceneObject& p, engine::Collider&, TestWorld& w) {
                                     for (auto* c : engine::FindAll<engine::Collider>())
                                         if (c->GetObject().Name() == "early")
                                             engine::Destroy(c->GetObject());
-                                    t.RunFrames(1);
+                                    w.RunFrames(1);
                                     p.GetTransform().SetPosition(Vec3{1, 0, 0});
                                 }}),
-    [](const ::testing::TestParamInfo<BoxChange>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BoxChange>& tc) { return std::string(tc.param.name); });
 
 TEST_F(ContactTest, DisabledCollidersAndInactiveObjectsGetNoContacts) {
     Box("a", Vec3{0, 0, 0});
@@ -207,7 +207,7 @@ TEST_P(ContactJoinedInAFixedStep, TheNewSideHearsEnterFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, ContactJoinedInAFixedStep,
                          ::testing::Values("made", "activated", "enabled"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& tc) { return tc.param; });
 
 template <class Broadphase>
 std::vector<std::pair<uint32_t, uint32_t>> SortedPairs(const std::vector<engine::Bounds>& boxes) {

@@ -343,6 +343,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       middle.SetParent(nullptr, false);
                                       middle.SetParent(&top, false);
                                   }}),
-    [](const ::testing::TestParamInfo<ChainChange>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ChainChange>& tc) { return tc.param.name; });
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_P(BrokenPrefsFile, IsMovedAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SqlitePrefs, BrokenPrefsFile, testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string{info.param.name}; });
+                         [](const auto& tc) { return std::string{tc.param.name}; });
 
 TEST(SqlitePrefs, ABrokenFileNeverReplacesOneMovedAsideBefore) {
     TempDir dir;

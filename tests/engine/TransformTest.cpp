@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{1, 1, 1}, {33, 33, 33}, {1.2f, 1.2f, 0.6f}},
                                  {{0, -2, 0.5f}, {-15, 200, 0}, {0.8f, 1.5f, 1.25f}},
                                  {{2.5f, 0, 0}, {0, 0, 0}, {1.0f, 1.0f, 1.0f}}}}),
-    [](const ::testing::TestParamInfo<ChainCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ChainCase>& tc) { return tc.param.name; });
 
 }  // namespace
 

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"DiagonalPadCorner", {1, 1}, {0.70711f, 0.70711f}},
                       ShapeCase{"NotANumber", {kNaN, 0.5f}, {0, 0}},
                       ShapeCase{"Infinite", {std::numeric_limits<float>::infinity(), 0}, {0, 0}}),
-    [](const auto& info) { return std::string{info.param.name}; });
+    [](const auto& tc) { return std::string{tc.param.name}; });
 
 TEST_P(StickShape, DeadZoneAndUnitDisc) {
     const ShapeCase& c = GetParam();

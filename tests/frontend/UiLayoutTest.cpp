@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Half way, in log space, between fitting the width (16/9) and the height
                       // (9/16): the UI keeps its reference size.
                       WindowCase{"Landscape1920x1080", {1920, 1080}, 1.0f}),
-    [](const auto& info) { return std::string{info.param.name}; });
+    [](const auto& tc) { return std::string{tc.param.name}; });
 
 TEST_P(CanvasToWindow, AnchorsHoldTheirCornerAndTheUiScalesWithTheWindow) {
     const WindowCase& c = GetParam();

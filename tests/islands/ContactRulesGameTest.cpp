@@ -67,6 +67,6 @@ TEST_P(ContactRulesInPlay, ALevelPlaysTheSameAsWhenEveryPairIsDelivered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ContactRulesInPlay, ::testing::Values(7u, 77u, 2025u),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+                         [](const auto& tc) { return "Seed" + std::to_string(tc.param); });
 
 }  // namespace

@@ -113,10 +113,10 @@ std::vector<StageCase> AllStages() {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ShippedStage, ::testing::ValuesIn(AllStages()),
-                         [](const ::testing::TestParamInfo<StageCase>& info) {
-                             return "Level" + std::to_string(info.param.level + 1) + "Stage" +
-                                    std::to_string(info.param.stage + 1) + "Seed" +
-                                    std::to_string(info.param.seed);
+                         [](const ::testing::TestParamInfo<StageCase>& tc) {
+                             return "Level" + std::to_string(tc.param.level + 1) + "Stage" +
+                                    std::to_string(tc.param.stage + 1) + "Seed" +
+                                    std::to_string(tc.param.seed);
                          });
 
 // The first stage of the first level played through a steered joystick until the boss comes.

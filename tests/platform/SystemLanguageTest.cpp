@@ -29,8 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"C", "Unknown"}, LocaleCase{"", "Unknown"},
                       LocaleCase{"Spanish", "Spanish"},
                       LocaleCase{"SerboCroatian", "SerboCroatian"}, LocaleCase{"xx_YY", "Unknown"}),
-    [](const auto& info) {
-        std::string name = std::string{info.param.locale} + "_" + info.param.name;
+    [](const auto& tc) {
+        std::string name = std::string{tc.param.locale} + "_" + tc.param.name;
         for (char& c : name)
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;

@@ -42,7 +42,7 @@ TEST_P(SceneTextsTest, EveryAuthoredTextIsTranslated) {
 INSTANTIATE_TEST_SUITE_P(Languages, SceneTextsTest,
                          ::testing::Values("English", "German", "Russian", "Spanish", "French",
                                            "Portuguese"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& tc) { return tc.param; });
 
 TEST(SceneTexts, AnUnknownLanguagePlaysInEnglish) {
     testing_support::GameSceneWorld g;

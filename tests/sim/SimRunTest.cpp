@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AdsCase{AdsMode::Watch, 1, 1}, AdsCase{AdsMode::Cancel, 1, 0},
                       AdsCase{AdsMode::Click, 1, 1}, AdsCase{AdsMode::Fail, 0, 0},
                       AdsCase{AdsMode::Offline, 0, 0}),
-    [](const auto& info) { return std::string{sim::AdsModeName(info.param.mode)}; });
+    [](const auto& tc) { return std::string{sim::AdsModeName(tc.param.mode)}; });
 
 // Several runs are played as separate fresh players, one seed after the other, and summed up.
 TEST(SimRun, RunsWithConsecutiveSeedsAddUpToTheRunsPlayedOneByOne) {

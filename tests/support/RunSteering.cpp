@@ -22,7 +22,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr double kPi = 3.14159265358979;
 }  // namespace
 
-RunSteering::RunSteering(uint32_t seed, SteeringStyle style) : style(style), rng_(seed) {}
+RunSteering::RunSteering(uint32_t seed, SteeringStyle steering) : style(steering), rng_(seed) {}
 
 engine::Ref<engine::Transform> RunSteering::Nearest(const Vec3& p, const std::string& tag) {
     engine::Transform* best = nullptr;
