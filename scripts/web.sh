@@ -45,6 +45,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+# The browser test's driver, at the versions of its lockfile.
+if [ ! -d tests/web/node_modules/puppeteer-core ] ||
+   [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+  echo "web: installing the browser test's node packages (tests/web/package-lock.json)"
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+fi
 # emscripten's JS optimiser needs Debian's acorn, which node does not look for by itself.
 NODE_PATH=$(dirname "$(dpkg -L node-acorn | grep -m1 '/node_modules/acorn$\|/nodejs/acorn$')")
 export NODE_PATH
