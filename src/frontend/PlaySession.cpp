@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <thread>
 
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -79,13 +78,13 @@ bool PlaySession::StartGl() {
     // Looked up once per context: it searches the driver's whole extension list.
     robust_ = GlCanReportReset();
     ImGui_ImplSDL2_InitForOpenGL(window_->Handle(), window_->Context());
-    ImGui_ImplOpenGL3_Init(window_->IsGles() ? "#version 300 es" : "#version 330 core");
+    if (!uiRenderer_.Create(window_->ShaderVersion())) return false;
     CheckGlErrors("start");
     return true;
 }
 
 void PlaySession::StopGl() {
-    ImGui_ImplOpenGL3_Shutdown();
+    uiRenderer_.Release();
     ImGui_ImplSDL2_Shutdown();
     renderer_.Release();
 }
@@ -208,7 +207,6 @@ void PlaySession::Frame(double frameSeconds) {
     glViewport(0, 0, static_cast<GLsizei>(view.pixels.x), static_cast<GLsizei>(view.pixels.y));
     renderer_.Draw(world_, view, static_cast<float>(world_.RealSeconds()));
 
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The UI is laid out in drawable pixels, so ImGui draws in pixels too.
     ImGuiIO& io = ImGui::GetIO();
@@ -223,7 +221,7 @@ void PlaySession::Frame(double frameSeconds) {
     overlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Debug(), world_, view.viewProj,
                   view.pixels, timings_);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    uiRenderer_.Draw(*ImGui::GetDrawData(), view.pixels);
     // Each check waits for the GPU, so only test runs look every frame.
     if (options_.frames > 0 || options_.report) glErrors_ += CheckGlErrors("frame");
     timings_.render = Now() - r0;

@@ -11,6 +11,7 @@
 #include "frontend/PlayOptions.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/UiFonts.h"
+#include "frontend/UiRenderer.h"
 #include "frontend/UiTree.h"
 
 namespace engine {
@@ -72,6 +73,7 @@ class PlaySession {
     std::unique_ptr<EventRouter> events_;
     std::unique_ptr<UiDrawer> drawer_;
     SceneRenderer renderer_;
+    UiRenderer uiRenderer_;
     UiFonts fonts_;
     UiTree tree_;
     DebugOverlay overlay_;
