@@ -91,8 +91,11 @@ void PlaySession::StopGl() {
 
 bool PlaySession::RebuildGl() {
     engine::Log::Write("window: GL context lost, rebuilding");
-    // Deleting into a lost context does nothing, so one path serves a real and a forced loss.
-    StopGl();
+    // Every object goes with the old context (deleted below, or already lost): the handles are
+    // forgotten, not deleted, since a browser's restored context counts deleting them an error.
+    uiRenderer_.Abandon();
+    ImGui_ImplSDL2_Shutdown();
+    renderer_.Abandon();
     glReady_ = window_->RecreateContext() && StartGl();
     if (!glReady_) engine::Log::Error("window: the GL context could not be rebuilt");
     return glReady_;

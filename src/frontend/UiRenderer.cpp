@@ -78,6 +78,12 @@ void UiRenderer::Release() {
     ImGui::GetIO().Fonts->SetTexID(nullptr);
 }
 
+void UiRenderer::Abandon() {
+    program_.Abandon();
+    font_ = vertices_ = indices_ = vao_ = 0;
+    ImGui::GetIO().Fonts->SetTexID(nullptr);
+}
+
 void UiRenderer::Draw(const ImDrawData& data, engine::Vec2 pixels) {
     if (data.CmdListsCount == 0 || pixels.x <= 0.0f || pixels.y <= 0.0f) return;
     // The UI is laid out in drawable pixels from the top left.

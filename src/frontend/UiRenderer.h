@@ -19,6 +19,8 @@ class UiRenderer {
     bool Create(const char* shaderVersion);
     // Deletes the GL objects (while the context lives).
     void Release();
+    // The context is gone with everything in it: forget the handles, delete nothing.
+    void Abandon();
     // After the frame's scene: every list of `data`, over `pixels` of drawable.
     void Draw(const ImDrawData& data, engine::Vec2 pixels);
 

@@ -5,7 +5,8 @@
 // measurements of bench/web/measure.mjs run in the same browser.
 // Usage: node tests/web/browser-test.mjs [--shot FILE] [--no-measure]
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, unlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as h from './harness.mjs';
 import { measure, report } from '../../bench/web/measure.mjs';
@@ -63,8 +64,13 @@ try {
     assert.deepEqual(faults(page), []);
   });
 
-  await check('the terms are accepted by a tap, and the name is edited', async () => {
+  await check('the terms are accepted by a tap, which also starts the sound', async () => {
+    // Headless Chromium lets pages play at once; a phone's browser holds the sound back as
+    // suspending it here does, until a touch.
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
     await h.tapUi(page, 'Accept');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
     const s = await h.waitFor(page, 'the start screen', (s) => s.terms === 1 && !s.ui.Accept && s.ui.Play);
     await h.tapUi(page, 'Name');
     await h.sleep(300);
@@ -126,6 +132,23 @@ try {
     assert.deepEqual(faults(page), []);
   });
 
+  await check('a lost WebGL context is rebuilt and the game draws on', async () => {
+    await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');
+      const lose = gl.getExtension('WEBGL_lose_context');
+      lose.loseContext();
+      setTimeout(() => lose.restoreContext(), 300);
+    });
+    await page.waitForFunction(() => !document.getElementById('canvas').getContext('webgl2').isContextLost(),
+      { timeout: 5000 });
+    const s = await h.waitFor(page, 'frames after the loss', (t) => t.frame > 0, 5);
+    await h.waitFor(page, 'more frames', (t) => t.frame > s.frame + 30, 10);
+    assert.ok(page.logLines.some((l) => l.includes('GL context lost, rebuilding')), 'rebuilt');
+    const image = h.decodePng(await page.screenshot({ type: 'png' }));
+    assert.ok(h.share(image, 0, 0.15, 1, 0.95, isWater) > 0.35, 'water drawn again');
+    assert.deepEqual(faults(page), []);
+  });
+
   await check('the page hidden pauses game time, shown again resumes it', async () => {
     const other = await browser.newPage();
     const t0 = (await h.state(page)).seconds;
@@ -183,6 +206,42 @@ try {
     await h.waitFor(refused, 'the stage', (s) => !s.ui.Play && s.player);
     assert.deepEqual(faults(refused), []);
     await context.close();
+  });
+
+  await check('a new build replaces the kept one on the next start', async () => {
+    // A copy of the build, served on its own, becomes a "new build" once the first has been
+    // kept: another page script and another service worker.
+    const dir = mkdtempSync(path.join(tmpdir(), 'islands-build-'));
+    try {
+      cpSync(h.buildDir, dir, { recursive: true });
+      const copyUrl = await h.startServer(dir);
+      const context = await browser.createBrowserContext();
+      const p = await h.phonePage(context);
+      await p.goto(copyUrl);
+      await h.firstScreen(p);
+      await p.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 20000 });
+      const first = await p.evaluate(() => caches.keys());
+      assert.equal(first.length, 1);
+      for (const f of ['app.js.br', 'app.js.gz']) unlinkSync(path.join(dir, f));
+      writeFileSync(path.join(dir, 'app.js'), readFileSync(path.join(dir, 'app.js'), 'utf8') +
+        '\nwindow.islandsBuildMark = 2;\n');
+      const sw = readFileSync(path.join(dir, 'sw.js'), 'utf8').replace(/var BUILD = '[^']*'/, "var BUILD = 'next'");
+      writeFileSync(path.join(dir, 'sw.js'), sw);
+      // This start still plays the kept build and fetches the new one...
+      await p.reload();
+      await h.firstScreen(p);
+      assert.equal(await p.evaluate(() => window.islandsBuildMark), undefined);
+      await p.waitForFunction(() => caches.keys().then((k) => k.length === 1 && k[0] === 'islands-next'),
+        { timeout: 20000 });
+      // ...and the next start plays it.
+      await p.reload();
+      await h.firstScreen(p);
+      assert.equal(await p.evaluate(() => window.islandsBuildMark), 2);
+      assert.deepEqual(faults(p), []);
+      await context.close();
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
   });
 
   if (!args.includes('--no-measure')) {

@@ -16,9 +16,9 @@ export const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: 
 
 const started = [];
 
-export async function startServer() {
+export async function startServer(folder = buildDir) {
   const server = spawn('python3', [path.join(root, 'scripts/web_serve.py'), '--bind', '127.0.0.1',
-    '--port', '0', buildDir], { stdio: ['ignore', 'pipe', 'pipe'],
+    '--port', '0', folder], { stdio: ['ignore', 'pipe', 'pipe'],
     env: { ...process.env, ISLANDS_SERVE_QUIET: '1' } });
   started.push(() => server.kill('SIGTERM'));
   const url = await new Promise((resolve, reject) => {
