@@ -245,6 +245,8 @@ try {
   });
 
   if (!args.includes('--no-measure')) {
+    // Alone in the browser: another game drawing beside it would share the software GPU.
+    await page.close();
     await check('measurements', async () => {
       const figures = await measure(url, browser);
       console.log(report(figures));
