@@ -208,6 +208,19 @@ try {
     await context.close();
   });
 
+  await check('the language is the first of the browser\'s languages that the game knows', async () => {
+    const context = await browser.createBrowserContext();
+    const p = await h.phonePage(context);
+    await p.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'languages', { get: () => ['tlh-001', 'de-AT', 'en-US'] });
+    });
+    await p.goto(url);
+    await h.firstScreen(p);
+    assert.ok(p.logLines.some((l) => /\] German$/.test(l)), 'German chosen: ' + p.logLines.join(' | '));
+    assert.deepEqual(faults(p), []);
+    await context.close();
+  });
+
   await check('a new build replaces the kept one on the next start', async () => {
     // A copy of the build, served on its own, becomes a "new build" once the first has been
     // kept: another page script and another service worker.
