@@ -208,15 +208,24 @@ try {
     await context.close();
   });
 
-  await check('the language is the first of the browser\'s languages that the game knows', async () => {
+  await check('the browser\'s first language the game knows is chosen; links open in a new tab', async () => {
     const context = await browser.createBrowserContext();
     const p = await h.phonePage(context);
     await p.evaluateOnNewDocument(() => {
       Object.defineProperty(navigator, 'languages', { get: () => ['tlh-001', 'de-AT', 'en-US'] });
+      // Recorded, not opened: the test reaches nothing beyond this machine.
+      window.islandsOpened = [];
+      window.open = (...a) => { window.islandsOpened.push(a); return null; };
     });
     await p.goto(url);
     await h.firstScreen(p);
     assert.ok(p.logLines.some((l) => /\] German$/.test(l)), 'German chosen: ' + p.logLines.join(' | '));
+    await h.tapUi(p, 'Link');
+    await p.waitForFunction(() => window.islandsOpened.length > 0, { timeout: 5000 });
+    const [address, target, features] = (await p.evaluate(() => window.islandsOpened))[0];
+    assert.match(address, /^https?:\/\//);
+    assert.equal(target, '_blank');
+    assert.equal(features, 'noopener');
     assert.deepEqual(faults(p), []);
     await context.close();
   });
