@@ -38,8 +38,16 @@ Module.preRun.push(function () {
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
-      if (err) console.warn('storage: writing the data folder failed: ' + err);
-      else signature = now;
+      if (err) {
+        // Said once; later changes are tried again and stay in memory meanwhile.
+        if (!Module.islandsWriteFailed) {
+          Module.islandsWriteFailed = true;
+          Module.ccall('islands_storage_lost', null, ['string'], [String(err && err.message || err)]);
+          if (Module.islandsEvent) Module.islandsEvent('storage-refused', 1);
+        }
+      } else {
+        signature = now;
+      }
       if (again) { again = false; writeBack(false); }
     });
   }

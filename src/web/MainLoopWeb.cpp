@@ -100,6 +100,12 @@ int RunMainLoop(std::unique_ptr<engine::World> world, std::unique_ptr<PlaySessio
 
 }  // namespace frontend
 
+// The browser stopped taking the data folder's writes (its quota, or the player cleared it).
+extern "C" EMSCRIPTEN_KEEPALIVE void islands_storage_lost(const char* why) {
+    engine::Log::Write(std::string{"storage: the browser refused its storage ("} + why +
+                       "); this session's progress is kept in memory only");
+}
+
 // The game's state for the page's tests and tools, as JSON: time, the active scene, the
 // player's group, the stored name and terms, and where each named UI element is in CSS pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* islands_state() {

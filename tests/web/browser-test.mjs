@@ -208,6 +208,27 @@ try {
     await context.close();
   });
 
+  await check('storage that fills up later leaves the game in memory, with a notice', async () => {
+    const context = await browser.createBrowserContext();
+    const full = await h.phonePage(context);
+    await full.goto(url);
+    await h.firstScreen(full);
+    // From now on the browser takes no more writes, as when the quota is used up.
+    await full.evaluate(() => {
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('the quota is used up', 'QuotaExceededError');
+      };
+    });
+    await h.tapUi(full, 'Accept');
+    await full.waitForFunction(() => Module.islandsEvents.some((e) => e.name === 'storage-refused'),
+      { timeout: 5000 });
+    assert.equal(full.logLines.filter((l) => l.includes('storage: the browser refused its storage')).length, 1);
+    assert.match(await full.evaluate(() => document.getElementById('notice').textContent), /progress lasts/);
+    await h.waitFor(full, 'the start screen', (s) => s.terms === 1 && s.ui.Play);
+    assert.deepEqual(faults(full), []);
+    await context.close();
+  });
+
   await check('the browser\'s first language the game knows is chosen; links open in a new tab', async () => {
     const context = await browser.createBrowserContext();
     const p = await h.phonePage(context);
