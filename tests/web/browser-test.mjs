@@ -64,6 +64,31 @@ try {
     assert.deepEqual(faults(page), []);
   });
 
+  await check('the canvas follows rotation at the pixel ratio, and taps land on what is drawn', async () => {
+    const size = () => page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.clientWidth, c.clientHeight, c.width, c.height];
+    });
+    const turned = { ...h.phone, width: h.phone.height, height: h.phone.width };
+    await page.setViewport(turned);
+    // Landscape keeps the portrait game in a column of the screen's height.
+    const column = Math.floor(turned.height * 9 / 16);
+    await page.waitForFunction((w) => Math.abs(document.getElementById('canvas').clientWidth - w) <= 1,
+      { timeout: 5000 }, column);
+    await h.waitFor(page, 'the wider drawable', (s) => s.ui.Accept && s.ui.Accept[1] < turned.height, 5);
+    let [cssW, cssH, w, hgt] = await size();
+    assert.equal(cssH, turned.height);
+    assert.ok(Math.abs(w - cssW * turned.deviceScaleFactor) <= 2 && hgt === cssH * turned.deviceScaleFactor,
+      `drawable ${w}×${hgt} for ${cssW}×${cssH}`);
+    await page.setViewport(h.phone);
+    await page.waitForFunction((w) => document.getElementById('canvas').width === w,
+      { timeout: 5000 }, h.phone.width * h.phone.deviceScaleFactor);
+    [cssW, cssH, w, hgt] = await size();
+    assert.deepEqual([cssW, cssH, w, hgt], [h.phone.width, h.phone.height,
+      h.phone.width * h.phone.deviceScaleFactor, h.phone.height * h.phone.deviceScaleFactor]);
+    await h.waitFor(page, 'the portrait layout again', (s) => s.ui.Accept && s.ui.Accept[1] > turned.height, 5);
+  });
+
   await check('the terms are accepted by a tap, which also starts the sound', async () => {
     // Headless Chromium lets pages play at once; a phone's browser holds the sound back as
     // suspending it here does, until a touch.
