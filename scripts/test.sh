@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both presets (g++ optimised; clang++ with sanitizers) and
-# runs every test.
+# the browser build, and runs every test: the browser's in headless Chromium, with its figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +18,7 @@ for preset in default asan; do
     ./scripts/lint.sh build/default
   fi
 done
+
+echo "== web: build and browser test"
+./scripts/web.sh --build-only
+node tests/web/browser-test.mjs

@@ -9,6 +9,7 @@
 #include "engine/Prefs.h"
 #include "engine/SqlitePrefs.h"
 #include "engine/World.h"
+#include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
 #include "platform/AdService.h"
 #include "platform/Analytics.h"
@@ -54,7 +55,8 @@ int PlayCommand::Run() const {
     std::filesystem::create_directories(dir, ec);
     engine::Log::AddFile((dir / "islands.log").string());
 
-    engine::World world;
+    auto owned = std::make_unique<engine::World>();  // the browser's loop outlives this call
+    engine::World& world = *owned;
     world.GetRandom().Seed(seed ? *seed : std::random_device{}());
     world.SetPrefs(OpenPrefs(dir));
     scenes::Templates::RegisterAll();
@@ -68,9 +70,9 @@ int PlayCommand::Run() const {
     frontend::PlayOptions options = window;
     options.lang = lang;
     options.offline = offline;
-    frontend::PlaySession session(world, options);
+    auto session = std::make_unique<frontend::PlaySession>(world, options);
     world.LoadSceneNow(0);
-    return session.Run();
+    return frontend::RunMainLoop(std::move(owned), std::move(session));
 }
 
 }  // namespace app

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <epoxy/gl.h>
+#include "frontend/Gl.h"
 
 namespace frontend {
 

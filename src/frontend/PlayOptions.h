@@ -16,6 +16,13 @@ struct PlayOptions {
     std::string screenshot;
     std::string input;  // an InputScript
     bool report = false;
+    // The desktop pauses when the window loses focus; the browser's page pauses when it is
+    // hidden (its main loop tells the session), not when another frame of it takes focus.
+#ifdef __EMSCRIPTEN__
+    bool pauseOnFocusLoss = false;
+#else
+    bool pauseOnFocusLoss = true;
+#endif
 };
 
 }  // namespace frontend

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <thread>
 
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -77,31 +76,39 @@ PlaySession::~PlaySession() {
 bool PlaySession::StartGl() {
     if (!renderer_.Create(window_->ShaderVersion())) return false;
     // Looked up once per context: it searches the driver's whole extension list.
-    robust_ = epoxy_has_gl_extension("GL_KHR_robustness");
+    robust_ = GlCanReportReset();
     ImGui_ImplSDL2_InitForOpenGL(window_->Handle(), window_->Context());
-    ImGui_ImplOpenGL3_Init(window_->IsGles() ? "#version 300 es" : "#version 330 core");
+    if (!uiRenderer_.Create(window_->ShaderVersion())) return false;
     CheckGlErrors("start");
     return true;
 }
 
 void PlaySession::StopGl() {
-    ImGui_ImplOpenGL3_Shutdown();
+    uiRenderer_.Release();
     ImGui_ImplSDL2_Shutdown();
     renderer_.Release();
 }
 
 bool PlaySession::RebuildGl() {
     engine::Log::Write("window: GL context lost, rebuilding");
-    // Deleting into a lost context does nothing, so one path serves a real and a forced loss.
-    StopGl();
+    // Every object goes with the old context (deleted below, or already lost): the handles are
+    // forgotten, not deleted, since a browser's restored context counts deleting them an error.
+    uiRenderer_.Abandon();
+    ImGui_ImplSDL2_Shutdown();
+    renderer_.Abandon();
     glReady_ = window_->RecreateContext() && StartGl();
     if (!glReady_) engine::Log::Error("window: the GL context could not be rebuilt");
     return glReady_;
 }
 
+engine::Vec2 PlaySession::PixelsPerPoint() const {
+    return window_->PixelsPerPoint();
+}
+
 void PlaySession::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    last_ = Now();  // no game time passes while paused
     engine::Log::Write(paused ? "paused" : "resumed");
     if (audio_) audio_->Pause(paused);
     if (paused) events_->ReleaseAll(tree_);
@@ -203,7 +210,6 @@ void PlaySession::Frame(double frameSeconds) {
     glViewport(0, 0, static_cast<GLsizei>(view.pixels.x), static_cast<GLsizei>(view.pixels.y));
     renderer_.Draw(world_, view, static_cast<float>(world_.RealSeconds()));
 
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The UI is laid out in drawable pixels, so ImGui draws in pixels too.
     ImGuiIO& io = ImGui::GetIO();
@@ -218,60 +224,83 @@ void PlaySession::Frame(double frameSeconds) {
     overlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Debug(), world_, view.viewProj,
                   view.pixels, timings_);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glErrors_ += CheckGlErrors("frame");
+    uiRenderer_.Draw(*ImGui::GetDrawData(), view.pixels);
+    // Each check waits for the GPU, so only test runs look every frame.
+    if (options_.frames > 0 || options_.report) glErrors_ += CheckGlErrors("frame");
     timings_.render = Now() - r0;
 }
 
 int PlaySession::Run() {
     if (!glReady_) return 1;
     const bool scripted = options_.frames > 0;
-    double last = Now();
-    bool quit = false;
-    for (frame_ = 0; !quit && !(scripted && frame_ >= options_.frames); ++frame_) {
+    while (true) {
         const double start = Now();
-        EventRouter::Flags flags;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) events_->Handle(e, tree_, window_->PixelsPerPoint(), flags);
-        quit = flags.quit;
-        if (flags.toggleFullscreen) window_->ToggleFullscreen();
-        if (flags.toggleDebug) overlay_.Toggle();
-        // Drivers with robustness say when they reset the context under us.
-        if (glReady_ && robust_ && glGetGraphicsResetStatus() != GL_NO_ERROR)
-            flags.contextLost = true;
-        if (flags.contextLost && !RebuildGl()) return 1;
-        RunScript(frame_);
-        if (!glReady_) return 1;
-        if (flags.focusLost) SetPaused(true);
-        if (flags.focusGained) SetPaused(false);
+        if (!Tick()) break;
         const int fps = world_.TargetFrameRate() > 0 ? world_.TargetFrameRate() : 60;
         if (paused_) {
             if (!scripted) SDL_WaitEventTimeout(nullptr, 100);
-            last = Now();  // no game time passes while paused
+            last_ = Now();  // no game time passes while paused
             continue;
         }
-        const double frameSeconds = scripted ? 1.0 / fps : Now() - last;
-        last = Now();
-        Frame(frameSeconds);
-        if (scripted && frame_ + 1 >= options_.frames && !options_.screenshot.empty())
-            shots_.push_back(options_.screenshot);
-        for (const std::string& shot : shots_) Screenshot::Save(shot, window_->DrawableSize());
-        shots_.clear();
-        window_->Swap();
-        const double work = Now() - start;
-        timings_.frame = work;
-        stats_.Add(work);
         // Paced to the game's frame rate where the swap does not wait for the display.
         const double rest = 1.0 / fps - (Now() - start);
         if (!scripted && rest > 0.001)
             std::this_thread::sleep_for(std::chrono::duration<double>(rest - 0.0005));
     }
+    Finish();
+    return exitCode_;
+}
+
+bool PlaySession::Tick() {
+    const bool scripted = options_.frames > 0;
+    if (quit_ || (scripted && frame_ >= options_.frames)) return false;
+    if (last_ == 0.0) last_ = Now();
+    const uint64_t frame = frame_++;
+    const double start = Now();
+    EventRouter::Flags flags;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) events_->Handle(e, tree_, window_->PixelsPerPoint(), flags);
+    quit_ = flags.quit;
+    if (flags.toggleFullscreen) window_->ToggleFullscreen();
+    if (flags.toggleDebug) overlay_.Toggle();
+    // Drivers with robustness say when they reset the context under us; asked about once a
+    // second, since the question waits for the GPU.
+    if (glReady_ && robust_ && frame % 60 == 0 && GlWasReset()) flags.contextLost = true;
+    if (flags.contextLost && !RebuildGl()) return Fail();
+    RunScript(frame);
+    if (!glReady_) return Fail();
+    if (options_.pauseOnFocusLoss) {
+        if (flags.focusLost) SetPaused(true);
+        if (flags.focusGained) SetPaused(false);
+    }
+    if (paused_) return !quit_;
+    const int fps = world_.TargetFrameRate() > 0 ? world_.TargetFrameRate() : 60;
+    const double frameSeconds = scripted ? 1.0 / fps : Now() - last_;
+    last_ = Now();
+    Frame(frameSeconds);
+    if (scripted && frame + 1 >= options_.frames && !options_.screenshot.empty())
+        shots_.push_back(options_.screenshot);
+    for (const std::string& shot : shots_) Screenshot::Save(shot, window_->DrawableSize());
+    shots_.clear();
+    window_->Swap();
+    const double work = Now() - start;
+    timings_.frame = work;
+    stats_.Add(work);
+    return !quit_;
+}
+
+bool PlaySession::Fail() {
+    exitCode_ = 1;
+    quit_ = true;
+    return false;
+}
+
+void PlaySession::Finish() {
     if (options_.report)
         std::printf(
             "frames %zu, frame time median %.2f ms, p99 %.2f ms, game time %.2f s, GL errors %d\n",
             stats_.Count(), stats_.Median() * 1e3, stats_.Percentile(99.0) * 1e3, world_.Seconds(),
             glErrors_);
-    return 0;
 }
 
 }  // namespace frontend

@@ -11,6 +11,7 @@
 #include "frontend/PlayOptions.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/UiFonts.h"
+#include "frontend/UiRenderer.h"
 #include "frontend/UiTree.h"
 
 namespace engine {
@@ -38,6 +39,19 @@ class PlaySession {
 
     // Runs until the window closes (or the scripted frames are done); the process's exit code.
     int Run();
+    // One frame, for loops that the platform drives; false once the session has ended.
+    bool Tick();
+    // The frame-time report of --report; Run() prints it itself.
+    void Finish();
+    int ExitCode() const { return exitCode_; }
+    bool Ready() const { return glReady_; }
+    // No game time passes while paused; sound and held input stop.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+    engine::World& GetWorld() { return world_; }
+    // This frame's UI in drawable pixels, and how many of those a window point spans.
+    const UiTree& Tree() const { return tree_; }
+    engine::Vec2 PixelsPerPoint() const;
 
   private:
     bool StartGl();
@@ -46,7 +60,7 @@ class PlaySession {
     void Frame(double frameSeconds);
     void Render();
     void RunScript(uint64_t frame);
-    void SetPaused(bool paused);
+    bool Fail();
     View CameraView(double realSeconds);
 
     engine::World& world_;
@@ -59,6 +73,7 @@ class PlaySession {
     std::unique_ptr<EventRouter> events_;
     std::unique_ptr<UiDrawer> drawer_;
     SceneRenderer renderer_;
+    UiRenderer uiRenderer_;
     UiFonts fonts_;
     UiTree tree_;
     DebugOverlay overlay_;
@@ -72,6 +87,9 @@ class PlaySession {
     engine::Vec3 eye_{0.0f};
     int glErrors_ = 0;
     uint64_t frame_ = 0;
+    double last_ = 0.0;  // when the last frame began
+    bool quit_ = false;
+    int exitCode_ = 0;
     std::vector<std::string> shots_;  // scripted screenshots of this frame
 };
 

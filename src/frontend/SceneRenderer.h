@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "frontend/Gl.h"
 
 #include "engine/Color.h"
 #include "engine/Math.h"

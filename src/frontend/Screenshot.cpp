@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
+#include "frontend/Gl.h"
 
 #include "engine/Log.h"
 

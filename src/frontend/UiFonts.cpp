@@ -39,7 +39,8 @@ bool UiFonts::Load() {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
     text_ = AddFont(atlas, "DejaVuSans-Bold.ttf", kBakedSize);
-    debug_ = AddFont(atlas, "DejaVuSansMono.ttf", 18.0f);
+    // The browser build leaves the debug overlay's font out of its download.
+    if (*ISLANDS_DEBUG_FONT) debug_ = AddFont(atlas, ISLANDS_DEBUG_FONT, 18.0f);
     if (!text_) text_ = atlas.AddFontDefault();
     if (!debug_) debug_ = text_;
     return text_ != nullptr;

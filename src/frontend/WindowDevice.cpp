@@ -1,8 +1,5 @@
 #include "frontend/WindowDevice.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/Log.h"
 #include "platform/SystemLanguage.h"
 
@@ -49,17 +46,6 @@ std::string WindowDevice::SystemLanguage() const {
         if (!language.empty() && language != "Unknown") return language;
     }
     return local_.SystemLanguage();
-}
-
-bool WindowDevice::IsWebAddress(const std::string& address) {
-    std::string lower = address.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    const bool web = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0;
-    const bool plain = std::none_of(address.begin(), address.end(), [](unsigned char c) {
-        return c <= 0x20 || c == 0x7f;  // no spaces or control characters to split on
-    });
-    return web && plain && address.size() > lower.find("//") + 2;
 }
 
 void WindowDevice::OpenUrl(const std::string& address) {

@@ -1,0 +1,140 @@
+// The browser's main loop: the page's animation frames drive the session, one frame a call.
+// The world and the session live on the heap for as long as the page does. The page being
+// hidden pauses the game; a lost WebGL context is rebuilt once the browser gives it back.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "frontend/MainLoop.h"
+#include "frontend/PlaySession.h"
+#include "islands/PlayerIslands.h"
+#include "screens/StoredKeys.h"
+
+namespace frontend {
+
+namespace {
+
+struct Loop {
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<PlaySession> session;
+    bool firstScreen = false;
+};
+Loop* running = nullptr;
+
+// clang-format off
+EM_JS(void, islands_page_event, (const char* name, int value), {
+    if (Module.islandsEvent) Module.islandsEvent(UTF8ToString(name), value);
+});
+EM_JS(int, islands_storage_refused, (), {
+    return Module.islandsStorage === "memory" ? 1 : 0;
+});
+EM_JS(char*, islands_storage_error, (), {
+    return stringToNewUTF8(String(Module.islandsStorageError || "unknown reason"));
+});
+// clang-format on
+
+void Frame(void* arg) {
+    Loop& loop = *static_cast<Loop*>(arg);
+    if (!loop.session->Tick()) {
+        loop.session->Finish();
+        emscripten_cancel_main_loop();
+        islands_page_event("ended", loop.session->ExitCode());
+        return;
+    }
+    // The start screen (or, on a first start, the terms before it) is on the canvas.
+    if (!loop.firstScreen && !loop.session->Paused() &&
+        (loop.session->Tree().Find("Play") || loop.session->Tree().Find("Accept"))) {
+        loop.firstScreen = true;
+        islands_page_event("first-screen", 0);
+    }
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
+    static_cast<Loop*>(arg)->session->SetPaused(e->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+    engine::Log::Write("window: WebGL context lost, waiting for the browser to restore it");
+    return EM_TRUE;  // the default action would keep it from ever coming back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    return EM_TRUE;
+}
+
+}  // namespace
+
+int RunMainLoop(std::unique_ptr<engine::World> world, std::unique_ptr<PlaySession> session) {
+    if (islands_storage_refused()) {
+        char* why = islands_storage_error();
+        engine::Log::Write(std::string{"storage: the browser refused its storage ("} + why +
+                           "); this session's progress is kept in memory only");
+        free(why);
+    }
+    if (!session->Ready()) {
+        islands_page_event("ended", 1);
+        return 1;
+    }
+    running = new Loop{std::move(world), std::move(session)};
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
+        visibility.hidden)
+        running->session->SetPaused(true);
+    emscripten_set_visibilitychange_callback(running, EM_TRUE, OnVisibility);
+    emscripten_set_webglcontextlost_callback("#canvas", running, EM_TRUE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", running, EM_TRUE, OnContextRestored);
+    // Every animation frame of the page; the world keeps its own fixed steps.
+    emscripten_set_main_loop_arg(Frame, running, 0, 0);
+    return 0;
+}
+
+}  // namespace frontend
+
+// The browser stopped taking the data folder's writes (its quota, or the player cleared it).
+extern "C" EMSCRIPTEN_KEEPALIVE void islands_storage_lost(const char* why) {
+    engine::Log::Write(std::string{"storage: the browser refused its storage ("} + why +
+                       "); this session's progress is kept in memory only");
+}
+
+// The game's state for the page's tests and tools, as JSON: time, the active scene, the
+// player's group, the stored name and terms, and where each named UI element is in CSS pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* islands_state() {
+    static std::string text;
+    nlohmann::json state;
+    if (!frontend::running) return "{}";
+    frontend::PlaySession& session = *frontend::running->session;
+    engine::World& world = session.GetWorld();
+    state["frame"] = world.FrameCount();
+    state["seconds"] = world.Seconds();
+    state["scene"] = world.ActiveScene();
+    state["paused"] = session.Paused();
+    state["name"] = world.Prefs().ReadString(StoredKeys::Name).value_or("");
+    state["terms"] = world.Prefs().ReadInt(StoredKeys::TermsServiceAccept).value_or(0);
+    state["player"] = nullptr;
+    for (auto* player : world.FindAll<Varn::IslandsNamespace::PlayerIslands>()) {
+        const engine::Vec3 p = player->GetTransform().Position();
+        state["player"] = {p.x, p.z};
+        break;
+    }
+    const engine::Vec2 ppp = session.PixelsPerPoint();
+    nlohmann::json ui = nlohmann::json::object();
+    for (const frontend::UiTree::Item& item : session.Tree().Items()) {
+        const std::string& name = item.element->GetObject().Name();
+        if (name.empty() || ui.contains(name)) continue;
+        const engine::Vec2 c = item.rect.Center();
+        ui[name] = {c.x / ppp.x, c.y / ppp.y};
+    }
+    state["ui"] = std::move(ui);
+    text = state.dump();
+    return text.c_str();
+}
