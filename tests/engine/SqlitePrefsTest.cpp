@@ -184,3 +184,68 @@ TEST(SqlitePrefs, AKilledWriterLeavesAFileWithEveryFinishedWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SqlitePrefs, AGoodStoreWhoseJournalCannotBeOpenedIsLeftWhereItIs) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    engine::OpenPrefsFile(file)->WriteInt("coins", 7);
+    // Something the journal cannot be made as: the store itself is fine.
+    fs::create_directory(dir / "prefs.db-wal");
+    {
+        engine::Log::Capture log;
+        auto prefs = engine::OpenPrefsFile(file);
+        EXPECT_TRUE(log.Contains("could not be opened")) << testing::PrintToString(log.Lines());
+        EXPECT_TRUE(log.Contains("in memory"));
+        prefs->WriteInt("coins", 8);
+    }
+    EXPECT_FALSE(fs::exists(dir / "prefs.db.broken-1"));
+    fs::remove(dir / "prefs.db-wal");
+    EXPECT_EQ(engine::OpenPrefsFile(file)->ReadInt("coins"), 7);
+}
+
+// What another program may have stored: read clamped to what the game can use, kept in the
+// file until the game stores a different value.
+struct ForeignValue {
+    const char* name;
+    const char* sql;  // the stored value
+    int read;
+};
+
+class ForeignPrefsValue : public testing::TestWithParam<ForeignValue> {};
+
+TEST_P(ForeignPrefsValue, IsReadClampedAndKeptUntilChanged) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    engine::OpenPrefsFile(file)->WriteInt("Money", 1);
+    const std::string stored = Sql(file, std::string{"SELECT quote("} + GetParam().sql + ")");
+    Sql(file, std::string{"UPDATE prefs SET value = "} + GetParam().sql + " WHERE key = 'Money'");
+    {
+        engine::Log::Capture log;
+        auto prefs = engine::OpenPrefsFile(file);
+        EXPECT_TRUE(prefs->Has("Money"));
+        EXPECT_EQ(prefs->ReadInt("Money"), GetParam().read);
+        EXPECT_EQ(log.Count("preferences: Money in"), 1u);
+        // The level's end adds 0 extra money to it: nothing changes.
+        prefs->WriteInt("Money", GetParam().read);
+        EXPECT_EQ(prefs->ReadInt("Money"), GetParam().read);
+    }
+    EXPECT_EQ(Sql(file, "SELECT quote(value) FROM prefs WHERE key = 'Money'"), stored);
+
+    engine::OpenPrefsFile(file)->WriteInt("Money", 5);  // a purchase
+    EXPECT_EQ(Sql(file, "SELECT value FROM prefs WHERE key = 'Money'"), "5");
+}
+
+const ForeignValue kForeign[] = {
+    {"TwoToTheFortieth", "1099511627776", 2147483647},
+    {"FarBelowZero", "-1099511627776", -2147483647 - 1},
+    {"RealNumber", "3.75", 3},
+    {"HugeReal", "1e300", 2147483647},
+    {"Blob", "x'00ff'", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(SqlitePrefs, ForeignPrefsValue, testing::ValuesIn(kForeign),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
+}  // namespace
