@@ -16,6 +16,7 @@ struct PlayOptions {
     std::string screenshot;
     std::string input;  // an InputScript
     bool report = false;
+    std::string notice;  // one line shown over the game throughout (progress not kept...)
 };
 
 }  // namespace frontend
