@@ -48,6 +48,7 @@ class PlaySession {
     void RunScript(uint64_t frame);
     void SetPaused(bool paused);
     View CameraView(double realSeconds);
+    void DrawNotice(ImDrawList& list, engine::Vec2 pixels) const;
 
     engine::World& world_;
     PlayOptions options_;
@@ -72,6 +73,7 @@ class PlaySession {
     engine::Vec3 eye_{0.0f};
     int glErrors_ = 0;
     uint64_t frame_ = 0;
+    bool failed_ = false;             // a scripted click or screenshot that could not be done
     std::vector<std::string> shots_;  // scripted screenshots of this frame
 };
 
