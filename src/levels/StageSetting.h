@@ -8,8 +8,22 @@ namespace Varn::GeneratorNameSpace {
 // The numbers and the two pools from which the generator builds one stage.
 class StageSetting {
   public:
-    // A grid side beyond this would not fit in memory; the settings reader refuses it.
-    static constexpr int MaxGameArea = 1000;
+    // The most of each number that the game can afford: every tile, unit, chest and mine is an
+    // object of its own, so these keep a stage's memory and step time bounded (the largest
+    // stage they allow holds a few hundred thousand objects, some hundred megabytes). The
+    // settings reader refuses anything above them; the README lists them.
+    static constexpr int MaxGameArea = 1000;       // a grid side beyond this would not fit
+    static constexpr int MaxDebrisCount = 5000;    // free tile groups
+    static constexpr int MaxDebrisSize = 50;       // tiles in one free group
+    static constexpr int MaxDrowersCount = 5000;   // drowning units
+    static constexpr int MaxEnemesCount = 200;     // enemy groups
+    static constexpr int MaxEnemySize = 200;       // tiles of one enemy group
+    static constexpr int MaxEnemyInfluence = 500;  // units of one enemy group
+    static constexpr int MaxChests = 1000;
+    static constexpr int MaxMines = 1000;
+    static constexpr int MaxBossSize = 1000;        // tiles of the boss's group
+    static constexpr int MaxBossInfluence = 5000;   // units of the boss's group
+    static constexpr int MaxTimeBeforeBoss = 3600;  // seconds
 
     int GameArea = 0;
     int DebrisCount = 0;
