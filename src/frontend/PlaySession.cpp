@@ -165,7 +165,7 @@ void PlaySession::RunScript(uint64_t frame) {
 
 void PlaySession::DrawNotice(ImDrawList& list, engine::Vec2 pixels) const {
     // One line along the bottom, over everything, wrapped to the window's width.
-    const float size = pixels.y / 48.0f, pad = size * 0.4f;
+    const float size = pixels.y / 56.0f, pad = size * 0.4f;
     const float width = pixels.x - 2.0f * pad;
     const ImVec2 extent =
         fonts_.Text()->CalcTextSizeA(size, FLT_MAX, width, options_.notice.c_str());

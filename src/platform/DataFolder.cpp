@@ -82,8 +82,7 @@ DataFolder DataFolder::Open(const fs::path& dir) {
         const int e = errno;
         ::close(fd);
         folder.notice_ = e == EWOULDBLOCK
-                             ? "Another game of Islands is running on " + dir.string() +
-                                   ": this one does not save" + kept
+                             ? "Another game of Islands is running on " + dir.string() + kept
                              : "The data folder " + dir.string() + " cannot be locked (" +
                                    std::strerror(e) + ")" + kept;
         return folder;

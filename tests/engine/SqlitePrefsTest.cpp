@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/SqlitePrefs.h"
+#include "support/Child.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -247,5 +248,31 @@ const ForeignValue kForeign[] = {
 
 INSTANTIATE_TEST_SUITE_P(SqlitePrefs, ForeignPrefsValue, testing::ValuesIn(kForeign),
                          [](const auto& info) { return std::string{info.param.name}; });
+
+}  // namespace
+
+namespace {
+
+TEST(SqlitePrefs, AFileThatCannotBeMovedAsideIsSaidSoAndLeftAsItIs) {
+    TempDir dir;
+    const fs::path file = dir.Write("prefs.db", "garbage");
+    // A folder the user cannot write: root is made nobody, anyone else meets a folder of 0555.
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const int code = testing_support::InChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 9;
+        engine::Log::Capture log;
+        auto prefs = engine::OpenPrefsFile(file);
+        prefs->WriteInt("coins", 1);
+        const bool said = log.Lines().size() == 1 && log.Contains("nor moved aside") &&
+                          log.Contains("in memory") && !log.Contains("moved it to");
+        return said && prefs->ReadInt("coins") == 1 ? 0 : 1;
+    });
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(TempDir::Read(file), "garbage");
+    EXPECT_FALSE(fs::exists(dir / "prefs.db.broken-1"));
+}
 
 }  // namespace

@@ -66,6 +66,26 @@ TEST(JsonLinesFile, ATornLastLineIsCutBeforeTheNextAppendAndSkippedByReaders) {
               "{\"event\":\"a\"}\n{\"event\":\"b\"}\n{\"event\":\"c\",\"params\":{}}\n");
 }
 
+TEST(LocalEventAnalytics, KeepsOnlyTheNewestEventsWhileTheFileCannotBeWritten) {
+    TempDir dir;
+    testing_support::TestWorld t;
+    platform::LocalEventAnalytics events{dir / "gone"};
+    const size_t most = platform::LocalEventAnalytics::kMostBuffered;
+    for (size_t i = 0; i < most + 5; ++i) {
+        events.ReportEvent("tick", platform::EventParams{}.Add("n", static_cast<int>(i)));
+        if (i % 1000 == 0) events.SendBuffer();
+    }
+    EXPECT_EQ(events.Buffered(), most);
+    EXPECT_EQ(t.log.Count("error: analytics: cannot open"), 1u);
+    EXPECT_EQ(t.log.Count("the oldest are dropped"), 1u);
+
+    fs::create_directory(dir / "gone");
+    events.SendBuffer();
+    const std::vector<std::string> lines = engine::ReadWholeLines(dir / "gone/events.jsonl");
+    ASSERT_EQ(lines.size(), most);
+    EXPECT_NE(lines.front().find("\"n\":5}"), std::string::npos) << lines.front();
+}
+
 TEST(DataFiles, ASymbolicLinkInPlaceOfAFileIsNotFollowed) {
     TempDir dir;
     const fs::path target = dir.Write("elsewhere.txt", "keep\n");
