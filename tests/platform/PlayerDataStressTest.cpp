@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -83,7 +84,7 @@ TEST(PlayerData, EveryAcknowledgedWriteOutlivesARandomKill) {
     const int runs = runsText ? std::max(1, std::atoi(runsText)) : 40;
     std::mt19937 random{std::random_device{}()};
     std::unique_ptr<TempDir> dir;
-    int acknowledged = 0, kills = 0;
+    int acknowledged = 0, kills = 0, beforeFirstWrite = 0;
     std::set<int> expected;
     for (int run = 0; run < runs; ++run) {
         // Every eighth run starts on an empty folder, so that some kills land while the store
@@ -117,6 +118,7 @@ TEST(PlayerData, EveryAcknowledgedWriteOutlivesARandomKill) {
         close(acks[0]);
 
         const fs::path file = dir->Path() / "prefs.db";
+        if (acknowledged == 0) ++beforeFirstWrite;  // while the store was being made, or before
         if (!fs::exists(file)) {
             ASSERT_EQ(acknowledged, 0) << "run " << run;
             continue;
@@ -138,6 +140,8 @@ TEST(PlayerData, EveryAcknowledgedWriteOutlivesARandomKill) {
         for (int n : expected) ASSERT_TRUE(stored.count(n)) << "run " << run << ": event " << n;
     }
     EXPECT_EQ(kills, runs);
+    std::printf("%d kills, %d of them before the first write was acknowledged\n", kills,
+                beforeFirstWrite);
 }
 
 // A small file-size limit stands in for a full disk: the store, the log and the analytics
