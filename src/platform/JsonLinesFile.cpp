@@ -5,6 +5,8 @@
 
 #include <system_error>
 
+#include "engine/AppendFile.h"
+
 namespace platform {
 
 namespace {
@@ -29,15 +31,14 @@ bool JsonLinesFile::Append(const std::vector<std::string>& lines, std::string& e
         text += line;
         text += '\n';
     }
+    // Opened for each append, as the file may have been moved or removed in between.
     std::string why;
-    bool ok = true;
-    if (!file_.IsOpen()) {
-        std::error_code ec;
-        const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path_, ec));
-        ok = file_.Open(path_, why);
-        if (ok && !existed) SyncFolder(path_);
-    }
-    ok = ok && file_.Append(text, why) && file_.Sync(why);
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path_, ec));
+    engine::AppendFile file;
+    bool ok = file.Open(path_, why);
+    if (ok && !existed) SyncFolder(path_);
+    ok = ok && file.Append(text, why) && file.Sync(why);
     if (ok) {
         failing_ = false;
         return true;

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppendFile.h"
-
 namespace platform {
 
 // A file of JSON lines that only grows. Each append reaches the disk before it returns, so a
@@ -23,7 +21,6 @@ class JsonLinesFile {
 
   private:
     std::filesystem::path path_;
-    engine::AppendFile file_;
     bool failing_ = false;
 };
 
