@@ -236,7 +236,8 @@ TEST_F(BrokenCopy, AnInfluenceBeyondWhatTheGameAffordsIsNamedByTheCheck) {
     Edit("levels/level4.json", [](nlohmann::json& l) { l["Stage2"]["BossInfluence"] = 100000000; });
     EXPECT_TRUE(HasProblem(Check(),
                            "levels/level4.json: Stage2.BossInfluence: 100000000 is above "
-                           "the most the game can lay, 5000"))
+                           "the most the game can lay, " +
+                               std::to_string(StageSetting::MaxBossInfluence)))
         << Joined(Check());
 }
 
