@@ -84,7 +84,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             uint64_t last = 0;
             if (!ReadFraction(in, from.x) || !ReadFraction(in, from.y) || !ReadFraction(in, to.x) ||
                 !ReadFraction(in, to.y) || !ReadEnd(in, frame, last)) {
-                error = where + "needs X0 Y0 X1 Y1 and " + endRule;
+                error = where + "needs X0 Y0 X1 Y1 and ";
+                error += endRule;
                 return std::nullopt;
             }
             // A drag is one event a frame.
@@ -103,14 +104,16 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         } else if (action == "key") {
             uint64_t last = 0;
             if (!(in >> e.key) || !ReadEnd(in, frame, last)) {
-                error = where + "needs a key name and " + endRule;
+                error = where + "needs a key name and ";
+                error += endRule;
                 return std::nullopt;
             }
             held(Kind::KeyDown, Kind::KeyUp, last);
         } else if (action == "unfocus") {
             uint64_t last = 0;
             if (!ReadEnd(in, frame, last)) {
-                error = where + "needs " + endRule;
+                error = where + "needs ";
+                error += endRule;
                 return std::nullopt;
             }
             held(Kind::FocusLost, Kind::FocusGained, last);
