@@ -86,16 +86,15 @@ TEST(Program, AnUnwritableDataFolderPlaysWithoutKeepingProgress) {
     TempDir dir;
     const fs::path data = dir / "data";
     fs::create_directory(data);
-    // A user whom permissions stop: root is made nobody, anyone else meets a folder of 0555.
+    // A folder of 0555; root, whom permissions do not stop, runs the game without the
+    // capabilities that let it pass them.
     const std::string wrapper =
-        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+        geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search" : "";
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
-    fs::permissions(dir.Path(), fs::perms::others_read | fs::perms::others_exec,
-                    fs::perm_options::add);
     const ProgramRun run =
-        Islands(DataDir(dir) + " --frames 5", "SDL_VIDEODRIVER=offscreen HOME=/", wrapper);
+        Islands(DataDir(dir) + " --frames 5", "SDL_VIDEODRIVER=offscreen", wrapper);
     fs::permissions(data, fs::perms::owner_all);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(Has(run, "progress will not be kept")) << run.output;
