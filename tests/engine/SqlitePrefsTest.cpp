@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -256,12 +258,15 @@ namespace {
 TEST(SqlitePrefs, AFileThatCannotBeMovedAsideIsSaidSoAndLeftAsItIs) {
     TempDir dir;
     const fs::path file = dir.Write("prefs.db", "garbage");
-    // A folder the user cannot write: root is made nobody, anyone else meets a folder of 0555.
+    // A folder of 0555; root, whom permissions do not stop, drops the capabilities that let it
+    // pass them.
     fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec |
                                     fs::perms::group_read | fs::perms::group_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
     const int code = testing_support::InChild([&] {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 9;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[2] = {};
+        if (geteuid() == 0 && syscall(SYS_capset, &header, none) != 0) return 9;
         engine::Log::Capture log;
         auto prefs = engine::OpenPrefsFile(file);
         prefs->WriteInt("coins", 1);
