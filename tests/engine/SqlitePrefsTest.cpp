@@ -249,7 +249,7 @@ const ForeignValue kForeign[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SqlitePrefs, ForeignPrefsValue, testing::ValuesIn(kForeign),
-                         [](const auto& info) { return std::string{info.param.name}; });
+                         [](const auto& p) { return std::string{p.param.name}; });
 
 }  // namespace
 

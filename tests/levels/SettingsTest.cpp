@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(StageSetting, CountBound,
                                            Bound{"BossInfluence", StageSetting::MaxBossInfluence},
                                            Bound{"TimeBeforeBoss",
                                                  StageSetting::MaxTimeBeforeBoss}),
-                         [](const auto& info) { return std::string{info.param.field}; });
+                         [](const auto& p) { return std::string{p.param.field}; });
 
 TEST(ReadLevel, MalformedTextNamesTheFileAndThePlace) {
     TestWorld t;
