@@ -3,16 +3,14 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <iostream>
 #include <random>
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/SqlitePrefs.h"
 #include "engine/World.h"
 #include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
 #include "platform/AdService.h"
-#include "platform/Analytics.h"
+#include "platform/DataFolder.h"
 #include "platform/LocalAdService.h"
 #include "scenes/StartupScene.h"
 #include "scenes/Templates.h"
@@ -28,40 +26,18 @@ std::filesystem::path DataDir(const std::string& option) {
     return dir;
 }
 
-// The stored preferences: the file in the data directory, or memory when it cannot be used.
-// A file that is not ours is moved aside, not overwritten, so nothing of it is lost.
-std::unique_ptr<engine::PrefsBackend> OpenPrefs(const std::filesystem::path& dir) {
-    const std::filesystem::path file = dir / "prefs.db";
-    auto opening = engine::SqlitePrefs::Open(file);
-    if (opening.status == engine::SqlitePrefs::OpenStatus::NotPreferences) {
-        std::filesystem::path aside = file;
-        aside += ".broken";
-        std::error_code ec;
-        std::filesystem::rename(file, aside, ec);
-        engine::Log::Error("prefs: " + file.string() + " is not a preferences file (" +
-                           opening.error + "); moved to " + aside.string() + ", starting afresh");
-        if (!ec) opening = engine::SqlitePrefs::Open(file);
-    }
-    if (opening.prefs) return std::move(opening.prefs);
-    engine::Log::Error("prefs: " + file.string() + " unavailable (" + opening.error +
-                       "); this session's settings will not be kept");
-    return std::make_unique<engine::MemoryPrefs>();
-}
 }  // namespace
 
 int PlayCommand::Run() const {
-    const std::filesystem::path dir = DataDir(dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    engine::Log::AddFile((dir / "islands.log").string());
+    platform::DataFolder data = platform::DataFolder::Open(DataDir(dataDir));
+    if (!data.Writable()) std::cerr << "islands: " << data.Notice() << '\n';
 
     auto owned = std::make_unique<engine::World>();  // the browser's loop outlives this call
     engine::World& world = *owned;
     world.GetRandom().Seed(seed ? *seed : std::random_device{}());
-    world.SetPrefs(OpenPrefs(dir));
+    world.SetPrefs(data.Use());
     scenes::Templates::RegisterAll();
     scenes::StartupScene::Register(world);
-    platform::Analytics::UseLocalSinks(dir);
     // The player watches the house ads in the window.
     platform::AdScript ads;
     ads.viewer = platform::AdViewer::Window;
@@ -70,9 +46,14 @@ int PlayCommand::Run() const {
     frontend::PlayOptions options = window;
     options.lang = lang;
     options.offline = offline;
+    options.notice = data.Notice();
     auto session = std::make_unique<frontend::PlaySession>(world, options);
     world.LoadSceneNow(0);
-    return frontend::RunMainLoop(std::move(owned), std::move(session));
+    const int code = frontend::RunMainLoop(std::move(owned), std::move(session));
+    // The desktop's game has ended here and its last events are written out; the browser's
+    // page plays on, and writes them out whenever the page is hidden.
+    data.Close();
+    return code;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/PlayArguments.h"
 #include "app/PlayCommand.h"
 #include "engine/TextFile.h"
 #include "levels/AssetChecker.h"
@@ -51,21 +52,15 @@ static int Run(int argc, char** argv) {
 
     // Playing is the default: `islands` and `islands play` take the same options.
     app::PlayCommand play;
-    CLI::App* playCommand = app.add_subcommand("play", "Play the game in a window (the default).");
-    playCommand->fallthrough();
-    app.add_option("--lang", play.lang, "language of the texts (e.g. English, German)");
-    app.add_flag("--offline", play.offline, "act as if there were no network");
-    app.add_option("--data-dir", play.dataDir, "where preferences, events and the log are kept");
-    app.add_option("--seed", play.seed, "seed of the game's random numbers");
-    app.add_flag("--fullscreen", play.window.fullscreen, "start in fullscreen (F11 toggles)");
-    app.add_option("--frames", play.window.frames, "run this many frames, then quit (tests)");
-    app.add_option("--screenshot", play.window.screenshot, "write the last frame as PNG (tests)");
-    app.add_option("--input", play.window.input, "scripted pointer and key input (tests)");
-    app.add_flag("--report", play.window.report, "print the frame-time median and p99");
+    app::PlayArguments playArguments{app, play};
 
     sim::SimCommand simCommand{app};
 
     CLI11_PARSE(app, argc, argv);
+    if (const std::string problem = playArguments.Problem(); !problem.empty()) {
+        std::cerr << problem << '\n';
+        return 2;
+    }
     if (check->parsed()) return CheckAssets(assets);
     if (simCommand.Parsed()) return simCommand.Run();
     return play.Run();

@@ -1,9 +1,13 @@
 #include "engine/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "engine/AppendFile.h"
 
 namespace engine {
 
@@ -12,6 +16,31 @@ Log::Capture*& ActiveCapture() {
     static Log::Capture* capture = nullptr;
     return capture;
 }
+// Every line straight to the file: no buffer of ours can be lost. When the disk is full the
+// line is dropped whole, once said on stderr, and the next line is tried again.
+class FileSink final : public spdlog::sinks::base_sink<std::mutex> {
+  public:
+    explicit FileSink(AppendFile file) : file_(std::move(file)) {}
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        std::string error;
+        if (file_.Append(std::string{line.data(), line.size()}, error)) {
+            failing_ = false;
+            return;
+        }
+        if (!failing_) std::fprintf(stderr, "log: %s; its lines are dropped\n", error.c_str());
+        failing_ = true;
+    }
+    void flush_() override {}
+
+  private:
+    AppendFile file_;
+    bool failing_ = false;
+};
+
 }  // namespace
 
 void Log::Write(std::string_view text) {
@@ -30,9 +59,20 @@ void Log::Error(std::string_view text) {
     spdlog::error("{}", text);
 }
 
-void Log::AddFile(const std::string& path) {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
-    spdlog::default_logger()->sinks().push_back(sink);
+bool Log::AddFile(const std::string& path, std::string& error) {
+    AppendFile file;
+    if (!file.Open(path, error)) return false;
+    spdlog::default_logger()->sinks().push_back(std::make_shared<FileSink>(std::move(file)));
+    return true;
+}
+
+void Log::CloseFiles() {
+    auto& sinks = spdlog::default_logger()->sinks();
+    sinks.erase(std::remove_if(sinks.begin(), sinks.end(),
+                               [](const spdlog::sink_ptr& s) {
+                                   return dynamic_cast<FileSink*>(s.get()) != nullptr;
+                               }),
+                sinks.end());
 }
 
 Log::Capture::Capture() : previous_(ActiveCapture()) {

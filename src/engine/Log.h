@@ -30,8 +30,13 @@ class Log {
         Capture* previous_;
     };
 
-    // Also writes every line to this file (the game's log in its data directory).
-    static void AddFile(const std::string& path);
+    // Also writes every line to this file (the game's log in its data directory), each line
+    // handed to the system as it is logged, so that a crash or a kill loses none of them.
+    // False with `error` set when the file cannot be opened (a symbolic link in its place is
+    // not followed).
+    static bool AddFile(const std::string& path, std::string& error);
+    // Stops writing to the files added.
+    static void CloseFiles();
 };
 
 }  // namespace engine

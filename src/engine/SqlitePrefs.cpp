@@ -3,6 +3,10 @@
 #include <spdlog/fmt/fmt.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <system_error>
@@ -31,14 +35,14 @@ const std::string kCreateSchema = fmt::format(
     kApplicationId);
 
 // Errors that say the file is not a usable preferences database, as against a passing
-// condition (locked by another run, disk full, out of memory) that is no fault of the file.
+// condition (locked by another run, disk full, out of memory, a journal file that cannot be
+// opened beside it) that is no fault of the file.
 bool FileAtFault(int code) {
     switch (code & 0xff) {
         case SQLITE_ERROR:
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
         case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
         case SQLITE_SCHEMA:
         case SQLITE_MISMATCH:
             return true;
@@ -124,6 +128,19 @@ SqlitePrefs::Opening SqlitePrefs::Open(const fs::path& file) {
         out.status = OpenStatus::NotPreferences;
         out.error = fs::is_directory(status) ? "a directory is in the way" : "not a regular file";
         return out;
+    }
+
+    // What is plainly no database is told without SQLite: opening one and closing it again
+    // can remove the journal files beside it, which are kept with it when it is moved aside.
+    if (fs::is_regular_file(status) && fs::file_size(file, ec) > 0 && !ec) {
+        char header[16] = {};
+        std::ifstream in{file, std::ios::binary};
+        in.read(header, sizeof header);
+        if (in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+            out.status = OpenStatus::NotPreferences;
+            out.error = "not a database";
+            return out;
+        }
     }
 
     std::unique_ptr<SqlitePrefs> prefs{new SqlitePrefs()};
@@ -214,17 +231,31 @@ int SqlitePrefs::LoadAll() {
     return Query(db_.get(), "SELECT key, value FROM prefs", [&](sqlite3_stmt* s) {
         const std::string key = ColumnText(s, 0);
         const int type = sqlite3_column_type(s, 1);
-        const sqlite3_int64 number = sqlite3_column_int64(s, 1);
         if (type == SQLITE_TEXT) {
             cache_.WriteString(key, ColumnText(s, 1));
-        } else if (type == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
-                   number <= std::numeric_limits<int>::max()) {
-            cache_.WriteInt(key, static_cast<int>(number));
-        } else {
-            // Only another program writes such values; the rest of the file is still good.
-            Log::Error(
-                fmt::format("preferences: ignored {} in {}: not an int or text", key, file_));
+            return;
         }
+        // Only another program writes other values. They are read as the nearest int (0 for
+        // what is no number) and stay in the file as they are until the game changes them.
+        constexpr double kMin = std::numeric_limits<int>::min(),
+                         kMax = std::numeric_limits<int>::max();
+        const double number =
+            type == SQLITE_INTEGER || type == SQLITE_FLOAT ? sqlite3_column_double(s, 1) : 0.0;
+        const sqlite3_int64 whole = sqlite3_column_int64(s, 1);
+        if (type == SQLITE_INTEGER && whole >= kMin && whole <= kMax) {
+            cache_.WriteInt(key, static_cast<int>(whole));
+            return;
+        }
+        const int read =
+            std::isnan(number) ? 0 : static_cast<int>(std::clamp(std::trunc(number), kMin, kMax));
+        cache_.WriteInt(key, read);
+        keptAsStored_.insert(key);
+        const char* kind = type == SQLITE_INTEGER ? "a number beyond an int"
+                           : type == SQLITE_FLOAT ? "a real number"
+                           : type == SQLITE_BLOB  ? "a blob"
+                                                  : "null";
+        Log::Write(fmt::format("preferences: {} in {} holds {}; read as {}, kept as it is", key,
+                               file_, kind, read));
     });
 }
 
@@ -240,23 +271,29 @@ void SqlitePrefs::Run(sqlite3_stmt* statement, int bound, const std::string& wha
 }
 
 void SqlitePrefs::WriteInt(const std::string& key, int value) {
+    // Writing back what was read is no change: the value stored stays as it is.
+    if (keptAsStored_.count(key) && cache_.ReadInt(key) == value) return;
+    keptAsStored_.erase(key);
     cache_.WriteInt(key, value);
     const int bound = BindText(upsert_.get(), 1, key) | sqlite3_bind_int(upsert_.get(), 2, value);
     Run(upsert_.get(), bound, "save " + key);
 }
 
 void SqlitePrefs::WriteString(const std::string& key, const std::string& value) {
+    keptAsStored_.erase(key);
     cache_.WriteString(key, value);
     const int bound = BindText(upsert_.get(), 1, key) | BindText(upsert_.get(), 2, value);
     Run(upsert_.get(), bound, "save " + key);
 }
 
 void SqlitePrefs::DeleteKey(const std::string& key) {
+    keptAsStored_.erase(key);
     cache_.DeleteKey(key);
     Run(deleteKey_.get(), BindText(deleteKey_.get(), 1, key), "delete " + key);
 }
 
 void SqlitePrefs::DeleteAll() {
+    keptAsStored_.clear();
     cache_.DeleteAll();
     Run(deleteAll_.get(), SQLITE_OK, "delete all preferences");
 }

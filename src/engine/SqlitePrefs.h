@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/Prefs.h"
@@ -65,6 +66,9 @@ class SqlitePrefs final : public PrefsBackend {
     std::unique_ptr<sqlite3, CloseDb> db_;  // declared first so that it closes last
     Statement upsert_, deleteKey_, deleteAll_;
     MemoryPrefs cache_;
+    // Keys whose stored value is no int or text of the game's (too large, a real, a blob):
+    // read as the nearest int, kept in the file until a write changes what is read.
+    std::set<std::string> keptAsStored_;
     std::string file_;
 };
 

@@ -10,8 +10,18 @@ bool ReadFraction(std::istringstream& in, float& value) {
     return static_cast<bool>(in >> value) && value >= 0.0f && value <= 1.0f;
 }
 
+// Digits only: the stream would take "-3" as the largest numbers there are.
+bool ReadFrame(std::istringstream& in, uint64_t& frame) {
+    std::string word;
+    if (!(in >> word) || word.empty() || word.size() > 10 ||
+        word.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    frame = std::stoull(word);
+    return frame <= InputScript::kMostFrames;
+}
+
 bool ReadEnd(std::istringstream& in, uint64_t start, uint64_t& end) {
-    return static_cast<bool>(in >> end) && end > start;
+    return ReadFrame(in, end) && end > start;
 }
 }  // namespace
 
@@ -22,15 +32,18 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     std::string step;
     while (std::getline(steps, step, ';')) {
         std::istringstream in(step);
+        if (step.find_first_not_of(" \t\n") == std::string::npos) continue;
         uint64_t frame = 0;
         std::string action;
-        if (!(in >> frame)) {
-            if (step.find_first_not_of(" \t\n") == std::string::npos) continue;
-            error = "input step without a frame: '" + step + "'";
+        const std::string where = "input step '" + step + "': ";
+        if (!ReadFrame(in, frame)) {
+            error = where + "must start with its frame, a whole number from 0 to " +
+                    std::to_string(kMostFrames);
             return std::nullopt;
         }
         in >> action;
-        const std::string where = "input step '" + step + "': ";
+        const std::string endRule =
+            "an end frame after its start and at most " + std::to_string(kMostFrames);
         Event e;
         e.frame = frame;
         // A step held from its frame to `end`: `first` at the start, `second` at the end.
@@ -68,33 +81,42 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             held(Kind::Down, Kind::Up, frame + 2);
         } else if (action == "drag") {
             engine::Vec2 from, to;
-            uint64_t end = 0;
+            uint64_t last = 0;
             if (!ReadFraction(in, from.x) || !ReadFraction(in, from.y) || !ReadFraction(in, to.x) ||
-                !ReadFraction(in, to.y) || !ReadEnd(in, frame, end)) {
-                error = where + "needs X0 Y0 X1 Y1 and an end frame after its start";
+                !ReadFraction(in, to.y) || !ReadEnd(in, frame, last)) {
+                error = where + "needs X0 Y0 X1 Y1 and ";
+                error += endRule;
                 return std::nullopt;
             }
-            for (uint64_t f = frame; f <= end; ++f) {
-                const float t = static_cast<float>(f - frame) / static_cast<float>(end - frame);
+            // A drag is one event a frame.
+            if (last - frame > kMostDragFrames) {
+                error =
+                    where + "a drag lasts at most " + std::to_string(kMostDragFrames) + " frames";
+                return std::nullopt;
+            }
+            for (uint64_t f = frame; f <= last; ++f) {
+                const float t = static_cast<float>(f - frame) / static_cast<float>(last - frame);
                 e.frame = f;
-                e.kind = f == frame ? Kind::Down : f == end ? Kind::Up : Kind::Move;
+                e.kind = f == frame ? Kind::Down : f == last ? Kind::Up : Kind::Move;
                 e.at = from + (to - from) * t;
                 script.events_.push_back(e);
             }
         } else if (action == "key") {
-            uint64_t end = 0;
-            if (!(in >> e.key) || !ReadEnd(in, frame, end)) {
-                error = where + "needs a key name and an end frame after its start";
+            uint64_t last = 0;
+            if (!(in >> e.key) || !ReadEnd(in, frame, last)) {
+                error = where + "needs a key name and ";
+                error += endRule;
                 return std::nullopt;
             }
-            held(Kind::KeyDown, Kind::KeyUp, end);
+            held(Kind::KeyDown, Kind::KeyUp, last);
         } else if (action == "unfocus") {
-            uint64_t end = 0;
-            if (!ReadEnd(in, frame, end)) {
-                error = where + "needs an end frame after its start";
+            uint64_t last = 0;
+            if (!ReadEnd(in, frame, last)) {
+                error = where + "needs ";
+                error += endRule;
                 return std::nullopt;
             }
-            held(Kind::FocusLost, Kind::FocusGained, end);
+            held(Kind::FocusLost, Kind::FocusGained, last);
         } else if (action == "shot") {
             if (!(in >> e.key)) {
                 error = where + "needs a file name";

@@ -18,8 +18,11 @@ namespace frontend {
 //   F lose-context                       drops the GL context, as a phone does
 //   F unfocus F2                         the window loses focus until F2
 //   F shot FILE                          a screenshot of frame F as PNG
+// Frames are whole numbers from 0 to kMostFrames; a drag lasts at most kMostDragFrames.
 class InputScript {
   public:
+    static constexpr uint64_t kMostFrames = 1'000'000;   // over four hours at 60 frames a second
+    static constexpr uint64_t kMostDragFrames = 36'000;  // ten minutes
     struct Event {
         enum class Kind {
             Down,

@@ -23,6 +23,7 @@ struct PlayOptions {
 #else
     bool pauseOnFocusLoss = true;
 #endif
+    std::string notice;  // one line shown over the game throughout (progress not kept...)
 };
 
 }  // namespace frontend

@@ -1,5 +1,6 @@
 #include "frontend/PlaySession.h"
 
+#include <cfloat>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -40,6 +41,10 @@ PlaySession::PlaySession(engine::World& world, PlayOptions options)
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         engine::Log::Error(std::string{"window: SDL would not start: "} + SDL_GetError());
+        return;
+    }
+    if (const std::string none = Window::NoDisplay(); !none.empty()) {
+        engine::Log::Error("window: " + none);
         return;
     }
     Window::Options w;
@@ -123,6 +128,7 @@ void PlaySession::RunScript(uint64_t frame) {
             const UiTree::Item* item = tree_.Find(e.target);
             if (!item) {
                 engine::Log::Error("input: no UI object named " + e.target + " on screen");
+                exitCode_ = 1;
                 continue;
             }
             pixel = item->rect.Center();
@@ -162,6 +168,18 @@ void PlaySession::RunScript(uint64_t frame) {
                 break;
         }
     }
+}
+
+void PlaySession::DrawNotice(ImDrawList& list, engine::Vec2 pixels) const {
+    // One line along the bottom, over everything, wrapped to the window's width.
+    const float size = pixels.y / 56.0f, pad = size * 0.4f;
+    const float width = pixels.x - 2.0f * pad;
+    const ImVec2 extent =
+        fonts_.Text()->CalcTextSizeA(size, FLT_MAX, width, options_.notice.c_str());
+    const ImVec2 top{0.0f, pixels.y - extent.y - 2.0f * pad};
+    list.AddRectFilled(top, ImVec2{pixels.x, pixels.y}, IM_COL32(20, 20, 28, 220));
+    list.AddText(fonts_.Text(), size, ImVec2{pad, top.y + pad}, IM_COL32(255, 220, 120, 255),
+                 options_.notice.c_str(), nullptr, width);
 }
 
 View PlaySession::CameraView(double frameSeconds) {
@@ -220,6 +238,7 @@ void PlaySession::Frame(double frameSeconds) {
     drawer_->DrawLabels(back, world_, view.viewProj);
     drawer_->DrawTree(back, tree_, ui_->Highlight());
     adOverlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Text(), view.pixels);
+    if (!options_.notice.empty()) DrawNotice(*ImGui::GetForegroundDrawList(), view.pixels);
     timings_.instances = renderer_.InstanceCount();
     overlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Debug(), world_, view.viewProj,
                   view.pixels, timings_);
@@ -280,7 +299,9 @@ bool PlaySession::Tick() {
     Frame(frameSeconds);
     if (scripted && frame + 1 >= options_.frames && !options_.screenshot.empty())
         shots_.push_back(options_.screenshot);
-    for (const std::string& shot : shots_) Screenshot::Save(shot, window_->DrawableSize());
+    // A scripted run that could not do all it was asked for does not pass.
+    for (const std::string& shot : shots_)
+        if (!Screenshot::Save(shot, window_->DrawableSize())) exitCode_ = 1;
     shots_.clear();
     window_->Swap();
     const double work = Now() - start;

@@ -62,6 +62,7 @@ class PlaySession {
     void RunScript(uint64_t frame);
     bool Fail();
     View CameraView(double realSeconds);
+    void DrawNotice(ImDrawList& list, engine::Vec2 pixels) const;
 
     engine::World& world_;
     PlayOptions options_;
@@ -89,7 +90,7 @@ class PlaySession {
     uint64_t frame_ = 0;
     double last_ = 0.0;  // when the last frame began
     bool quit_ = false;
-    int exitCode_ = 0;
+    int exitCode_ = 0;  // 1 also when a scripted click or screenshot could not be done
     std::vector<std::string> shots_;  // scripted screenshots of this frame
 };
 

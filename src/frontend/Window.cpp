@@ -1,8 +1,19 @@
 #include "frontend/Window.h"
 
+#include <string>
+
 #include "engine/Log.h"
 
 namespace frontend {
+
+std::string Window::NoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return {};
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && name == asked) return {};
+    return "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one)";
+}
 
 Window::Window(const Options& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

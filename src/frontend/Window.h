@@ -20,6 +20,9 @@ class Window {
     };
 
     explicit Window(const Options& options);
+    // After SDL's video has started: why it has no display to show a window on, or empty.
+    // SDL falls back on drivers that draw into memory; those only count when asked for.
+    static std::string NoDisplay();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -132,7 +132,7 @@ class Reader {
     }
 
     void Stage(const json& j, const std::string& path, StageSetting& s) {
-        auto count = [&](int& member, int most = std::numeric_limits<int>::max()) {
+        auto count = [&](int& member, int most) {
             // Counts are never negative: a negative one is a problem of its own.
             return [&, most, this](const json& v, const std::string& f) {
                 const size_t before = problems_.size();
@@ -151,19 +151,19 @@ class Reader {
         ReadObject(
             j, path,
             {{"GameArea", count(s.GameArea, StageSetting::MaxGameArea)},
-             {"DebrisCount", count(s.DebrisCount)},
-             {"DebrisSize", count(s.DebrisSize)},
+             {"DebrisCount", count(s.DebrisCount, StageSetting::MaxDebrisCount)},
+             {"DebrisSize", count(s.DebrisSize, StageSetting::MaxDebrisSize)},
              {"Debris", [&](const json& v, const std::string& f) { s.Debris = Bag(v, f); }},
-             {"DrowersCount", count(s.DrowersCount)},
+             {"DrowersCount", count(s.DrowersCount, StageSetting::MaxDrowersCount)},
              {"Drowers", [&](const json& v, const std::string& f) { s.Drowers = Bag(v, f); }},
-             {"EnemesCount", count(s.EnemesCount)},
-             {"EnemySize", count(s.EnemySize)},
-             {"EnemyInfluence", count(s.EnemyInfluence)},
-             {"Chests", count(s.Chests)},
-             {"Mines", count(s.Mines)},
-             {"BossSize", count(s.BossSize)},
-             {"BossInfluence", count(s.BossInfluence)},
-             {"TimeBeforeBoss", count(s.TimeBeforeBoss)}});
+             {"EnemesCount", count(s.EnemesCount, StageSetting::MaxEnemesCount)},
+             {"EnemySize", count(s.EnemySize, StageSetting::MaxEnemySize)},
+             {"EnemyInfluence", count(s.EnemyInfluence, StageSetting::MaxEnemyInfluence)},
+             {"Chests", count(s.Chests, StageSetting::MaxChests)},
+             {"Mines", count(s.Mines, StageSetting::MaxMines)},
+             {"BossSize", count(s.BossSize, StageSetting::MaxBossSize)},
+             {"BossInfluence", count(s.BossInfluence, StageSetting::MaxBossInfluence)},
+             {"TimeBeforeBoss", count(s.TimeBeforeBoss, StageSetting::MaxTimeBeforeBoss)}});
     }
 
   private:
@@ -241,19 +241,14 @@ LevelSetting SettingsReader::ReadLevel(const engine::TextFile& file,
     return level;
 }
 
-SettingsReader::Loaded SettingsReader::LoadAll(const std::string& index) {
-    Loaded out;
-    engine::Result<engine::TextFile> indexFile = engine::TextFile::Load(index);
-    if (!indexFile) {
-        out.problems.push_back(indexFile.Error());
-        return out;
-    }
-    engine::Result<nlohmann::json> parsed = engine::ParseJson(indexFile->text, index);
+std::vector<std::string> SettingsReader::ReadIndex(const engine::TextFile& file,
+                                                   std::vector<std::string>& problems) {
+    engine::Result<nlohmann::json> parsed = engine::ParseJson(file.text, file.name);
     if (!parsed) {
-        out.problems.push_back(parsed.Error());
-        return out;
+        problems.push_back(parsed.Error());
+        return {};
     }
-    Reader reader{index, out.problems};
+    Reader reader{file.name, problems};
     std::vector<std::string> names;
     reader.ReadObject(
         parsed.Value(), "",
@@ -269,6 +264,17 @@ SettingsReader::Loaded SettingsReader::LoadAll(const std::string& index) {
                       reader.Problem(fmt::format("{}[{}]", f, i), "must be a file name");
               }
           }}});
+    return names;
+}
+
+SettingsReader::Loaded SettingsReader::LoadAll(const std::string& index) {
+    Loaded out;
+    engine::Result<engine::TextFile> indexFile = engine::TextFile::Load(index);
+    if (!indexFile) {
+        out.problems.push_back(indexFile.Error());
+        return out;
+    }
+    const std::vector<std::string> names = ReadIndex(indexFile.Value(), out.problems);
     // Level files sit beside the index; TextFile refuses names that leave the assets folder.
     const std::string folder = index.substr(0, index.find_last_of('/') + 1);
     for (const std::string& name : names) {

@@ -25,6 +25,9 @@ class SettingsReader {
     // The index and every level it names. Pool entries name templates registered with the
     // engine.
     static Loaded LoadAll(const std::string& index = IndexFile);
+    // The level files the index names, in level order.
+    static std::vector<std::string> ReadIndex(const engine::TextFile& file,
+                                              std::vector<std::string>& problems);
     static LevelSetting ReadLevel(const engine::TextFile& file, std::vector<std::string>& problems);
 };
 

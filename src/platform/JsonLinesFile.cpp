@@ -3,67 +3,49 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <system_error>
+
+#include "engine/AppendFile.h"
 
 namespace platform {
 
 namespace {
 
-std::string Reason(const char* what, const std::filesystem::path& path) {
-    return std::string{what} + " " + path.string() + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
+// A new file's name is only safe once its folder is flushed too.
+void SyncFolder(const std::filesystem::path& file) {
+    const std::filesystem::path dir =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path{"."};
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
-    return true;
 }
 
 }  // namespace
 
-bool JsonLinesFile::Append(const std::vector<std::string>& lines, std::string& error) const {
+bool JsonLinesFile::Append(const std::vector<std::string>& lines, std::string& error) {
     if (lines.empty()) return true;
     std::string text;
     for (const std::string& line : lines) {
         text += line;
         text += '\n';
     }
+    // Opened for each append, as the file may have been moved or removed in between.
+    std::string why;
     std::error_code ec;
-    const bool existed = std::filesystem::exists(path_, ec);
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = Reason("cannot open", path_);
-        return false;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path_, ec));
+    engine::AppendFile file;
+    bool ok = file.Open(path_, why);
+    if (ok && !existed) SyncFolder(path_);
+    ok = ok && file.Append(text, why) && file.Sync(why);
+    if (ok) {
+        failing_ = false;
+        return true;
     }
-    bool ok = WriteAll(fd, text);
-    if (!ok) error = Reason("cannot write", path_);
-    if (ok && ::fsync(fd) != 0) {
-        error = Reason("cannot flush", path_);
-        ok = false;
-    }
-    ::close(fd);
-    // A new file's name is only safe once its folder is flushed too.
-    if (ok && !existed) {
-        const std::filesystem::path dir =
-            path_.has_parent_path() ? path_.parent_path() : std::filesystem::path{"."};
-        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
-    }
-    return ok;
+    if (!failing_) error = why;
+    failing_ = true;
+    return false;
 }
 
 }  // namespace platform

@@ -10,8 +10,10 @@ LocalCustomEvents::LocalCustomEvents(const std::filesystem::path& dataDirectory)
 
 void LocalCustomEvents::CustomEvent(const std::string& name, const EventParams& params) {
     std::string error;
-    if (!file_.Append({EventLine(name, params)}, error))
-        engine::Log::Error("custom events: " + error + "; the event " + name + " is lost");
+    // Logged at the first failure only; the events are lost until the file takes them again.
+    if (!file_.Append({EventLine(name, params)}, error) && !error.empty())
+        engine::Log::Error("custom events: " + error + "; from " + name +
+                           " on, events are lost until the file can be written");
 }
 
 }  // namespace platform

@@ -14,9 +14,16 @@ namespace platform {
 class LocalEventAnalytics final : public EventAnalytics {
   public:
     explicit LocalEventAnalytics(const std::filesystem::path& dataDirectory);
+    // Writes out what is still buffered.
+    ~LocalEventAnalytics() override;
+    LocalEventAnalytics(const LocalEventAnalytics&) = delete;
+    LocalEventAnalytics& operator=(const LocalEventAnalytics&) = delete;
+
+    static constexpr size_t kMostBuffered = 10000;
 
     void ReportEvent(const std::string& name, const EventParams& params) override;
-    // Events that could not be stored stay in the buffer for the next send.
+    // Events that could not be stored stay in the buffer for the next send (a failure is
+    // logged once, not at every send).
     void SendBuffer() override;
 
     size_t Buffered() const { return buffer_.size(); }
@@ -25,6 +32,7 @@ class LocalEventAnalytics final : public EventAnalytics {
   private:
     JsonLinesFile file_;
     std::vector<std::string> buffer_;
+    size_t dropped_ = 0;
 };
 
 }  // namespace platform

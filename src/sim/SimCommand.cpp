@@ -6,6 +6,12 @@
 #include <cstdio>
 #include <iostream>
 
+#include <spdlog/fmt/fmt.h>
+
+#include "engine/TextFile.h"
+#include "levels/AssetChecker.h"
+#include "levels/SettingsReader.h"
+#include "scenes/Templates.h"
 #include "sim/Bot.h"
 #include "sim/SimReport.h"
 #include "sim/SimRunner.h"
@@ -35,6 +41,22 @@ std::vector<std::string> AdsModeNames() {
 
 }  // namespace
 
+std::vector<std::string> SimCommand::LevelProblems() const {
+    const std::filesystem::path root = engine::TextFile::Root();
+    if (!options_.assets.empty()) engine::TextFile::SetRoot(options_.assets);
+    scenes::Templates::RegisterAll();
+    using Varn::GeneratorNameSpace::AssetChecker;
+    Varn::GeneratorNameSpace::SettingsReader::Loaded loaded =
+        Varn::GeneratorNameSpace::SettingsReader::LoadAll();
+    if (loaded.problems.empty() && loaded.levels.size() < AssetChecker::MinimumLevels)
+        loaded.problems.push_back(
+            fmt::format("{}: {} level{}; the game needs at least {}",
+                        Varn::GeneratorNameSpace::SettingsReader::IndexFile, loaded.levels.size(),
+                        loaded.levels.size() == 1 ? "" : "s", AssetChecker::MinimumLevels));
+    engine::TextFile::SetRoot(root);
+    return loaded.problems;
+}
+
 SimCommand::SimCommand(CLI::App& app) {
     command_ = app.add_subcommand(
         "sim", "Play whole levels headless with a bot and print each stage's result.");
@@ -56,7 +78,16 @@ SimCommand::SimCommand(CLI::App& app) {
     command_
         ->add_option("--stage-limit", options_.stageLimit,
                      "game seconds after which a stage is given up")
-        ->check(CLI::Range(1.0, 36000.0));
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                // The range check alone lets "nan" through: no comparison with it is true.
+                double seconds = 0.0;
+                if (!CLI::detail::lexical_cast(text, seconds) || !std::isfinite(seconds) ||
+                    seconds < 1.0 || seconds > 36000.0)
+                    return "a number of seconds from 1 to 36000, not " + text;
+                return {};
+            },
+            "SECONDS in [1 - 36000]"));
     command_
         ->add_option("--assets", options_.assets,
                      "play the level settings of this assets folder (default: the game's)")
@@ -65,6 +96,13 @@ SimCommand::SimCommand(CLI::App& app) {
 }
 
 int SimCommand::Run() const {
+    if (const std::vector<std::string> problems = LevelProblems(); !problems.empty()) {
+        for (const std::string& p : problems) std::cerr << p << '\n';
+        std::cerr << "islands sim: the level settings in "
+                  << (options_.assets.empty() ? engine::TextFile::Root().string() : options_.assets)
+                  << " cannot be played (islands check-assets names every problem)\n";
+        return 1;
+    }
     SimOptions options = options_;
     options.ads = AdsModeFromName(ads_).value_or(AdsMode::Watch);
     const bool terminal = isatty(STDERR_FILENO) == 1;

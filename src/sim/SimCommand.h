@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
+#include <vector>
+
 #include "sim/SimOptions.h"
 
 namespace sim {
@@ -16,6 +19,9 @@ class SimCommand {
     int Run() const;
 
   private:
+    // What keeps the level settings from being played: read problems, too few levels.
+    std::vector<std::string> LevelProblems() const;
+
     CLI::App* command_;
     SimOptions options_;
     std::string ads_ = "watch";

@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
+#include "platform/Analytics.h"
 #include "islands/PlayerIslands.h"
 #include "screens/StoredKeys.h"
 
@@ -57,6 +58,8 @@ void Frame(void* arg) {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
     static_cast<Loop*>(arg)->session->SetPaused(e->hidden != 0);
+    // A hidden page may be closed without another word: the buffered events go out now.
+    if (e->hidden) platform::Analytics::Events().SendBuffer();
     return EM_FALSE;
 }
 

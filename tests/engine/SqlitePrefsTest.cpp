@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/SqlitePrefs.h"
+#include "support/Child.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -181,6 +184,100 @@ TEST(SqlitePrefs, AKilledWriterLeavesAFileWithEveryFinishedWrite) {
     const int text = std::stoi(prefs->ReadString("text").value_or("0"));
     EXPECT_TRUE(text == counter || text == counter - 1) << text << " with counter " << counter;
     EXPECT_EQ(Sql(file, "PRAGMA integrity_check"), "ok");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqlitePrefs, AGoodStoreWhoseJournalCannotBeOpenedIsLeftWhereItIs) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    engine::OpenPrefsFile(file)->WriteInt("coins", 7);
+    // Something the journal cannot be made as: the store itself is fine.
+    fs::create_directory(dir / "prefs.db-wal");
+    {
+        engine::Log::Capture log;
+        auto prefs = engine::OpenPrefsFile(file);
+        EXPECT_TRUE(log.Contains("could not be opened")) << testing::PrintToString(log.Lines());
+        EXPECT_TRUE(log.Contains("in memory"));
+        prefs->WriteInt("coins", 8);
+    }
+    EXPECT_FALSE(fs::exists(dir / "prefs.db.broken-1"));
+    fs::remove(dir / "prefs.db-wal");
+    EXPECT_EQ(engine::OpenPrefsFile(file)->ReadInt("coins"), 7);
+}
+
+// What another program may have stored: read clamped to what the game can use, kept in the
+// file until the game stores a different value.
+struct ForeignValue {
+    const char* name;
+    const char* sql;  // the stored value
+    int read;
+};
+
+class ForeignPrefsValue : public testing::TestWithParam<ForeignValue> {};
+
+TEST_P(ForeignPrefsValue, IsReadClampedAndKeptUntilChanged) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    engine::OpenPrefsFile(file)->WriteInt("Money", 1);
+    const std::string stored = Sql(file, std::string{"SELECT quote("} + GetParam().sql + ")");
+    Sql(file, std::string{"UPDATE prefs SET value = "} + GetParam().sql + " WHERE key = 'Money'");
+    {
+        engine::Log::Capture log;
+        auto prefs = engine::OpenPrefsFile(file);
+        EXPECT_TRUE(prefs->Has("Money"));
+        EXPECT_EQ(prefs->ReadInt("Money"), GetParam().read);
+        EXPECT_EQ(log.Count("preferences: Money in"), 1u);
+        // The level's end adds 0 extra money to it: nothing changes.
+        prefs->WriteInt("Money", GetParam().read);
+        EXPECT_EQ(prefs->ReadInt("Money"), GetParam().read);
+    }
+    EXPECT_EQ(Sql(file, "SELECT quote(value) FROM prefs WHERE key = 'Money'"), stored);
+
+    engine::OpenPrefsFile(file)->WriteInt("Money", 5);  // a purchase
+    EXPECT_EQ(Sql(file, "SELECT value FROM prefs WHERE key = 'Money'"), "5");
+}
+
+const ForeignValue kForeign[] = {
+    {"TwoToTheFortieth", "1099511627776", 2147483647},
+    {"FarBelowZero", "-1099511627776", -2147483647 - 1},
+    {"RealNumber", "3.75", 3},
+    {"HugeReal", "1e300", 2147483647},
+    {"Blob", "x'00ff'", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(SqlitePrefs, ForeignPrefsValue, testing::ValuesIn(kForeign),
+                         [](const auto& p) { return std::string{p.param.name}; });
+
+}  // namespace
+
+namespace {
+
+TEST(SqlitePrefs, AFileThatCannotBeMovedAsideIsSaidSoAndLeftAsItIs) {
+    TempDir dir;
+    const fs::path file = dir.Write("prefs.db", "garbage");
+    // A folder of 0555; root, whom permissions do not stop, drops the capabilities that let it
+    // pass them.
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const int code = testing_support::InChild([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[2] = {};
+        if (geteuid() == 0 && syscall(SYS_capset, &header, none) != 0) return 9;
+        engine::Log::Capture log;
+        auto prefs = engine::OpenPrefsFile(file);
+        prefs->WriteInt("coins", 1);
+        const bool said = log.Lines().size() == 1 && log.Contains("nor moved aside") &&
+                          log.Contains("in memory") && !log.Contains("moved it to");
+        return said && prefs->ReadInt("coins") == 1 ? 0 : 1;
+    });
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(TempDir::Read(file), "garbage");
+    EXPECT_FALSE(fs::exists(dir / "prefs.db.broken-1"));
 }
 
 }  // namespace

@@ -32,7 +32,11 @@ TEST(InputScriptTest, ClicksAndDragsBecomePointerEventsOnTheirFrames) {
 
 TEST(InputScriptTest, StepsThatCannotBeReadAreRefusedWithTheirText) {
     for (const char* bad : {"click 0.5 0.5", "10 click 1.5 0.5", "10 click", "10 drag 0 0 1 1 10",
-                            "10 drag 0 0 1", "10 wiggle", "10 key w", "10 unfocus 5"}) {
+                            "10 drag 0 0 1", "10 wiggle", "10 key w", "10 unfocus 5",
+                            // Frames the stream would read as nearly 2^64, or that no run reaches,
+                            // and a drag of one event a frame for days.
+                            "-3 click Play", "10 key w -1", "1000001 click Play",
+                            "10 unfocus 99999999999", "0 drag 0 0 1 1 999999"}) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(std::string{"1 click 0.5 0.5; "} + bad, error)) << bad;
         EXPECT_NE(error.find(bad), std::string::npos) << error;

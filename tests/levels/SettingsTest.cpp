@@ -158,6 +158,50 @@ INSTANTIATE_TEST_SUITE_P(
                  "Stage3: must be an object, not a number"}),
     testing_support::CaseName{});
 
+// Every count and influence has an upper bound the game can afford (one object per tile,
+// unit, chest and mine): the bound itself reads, one more is named with its bound.
+struct Bound {
+    const char* field;
+    int most;
+};
+
+class CountBound : public ::testing::TestWithParam<Bound> {};
+
+TEST_P(CountBound, IsReadUpToItAndNamedAboveIt) {
+    TestWorld t;
+    scenes::Templates::RegisterAll();
+    const Bound& b = GetParam();
+    nlohmann::json level = GoodLevel();
+    level["Stage3"][b.field] = b.most;
+    std::vector<std::string> problems;
+    SettingsReader::ReadLevel(engine::TextFile{"levels/test.json", level.dump()}, problems);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+
+    level["Stage3"][b.field] = b.most + 1;
+    problems.clear();
+    SettingsReader::ReadLevel(engine::TextFile{"levels/test.json", level.dump()}, problems);
+    ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+    EXPECT_EQ(problems[0], "levels/test.json: Stage3." + std::string{b.field} + ": " +
+                               std::to_string(b.most + 1) +
+                               " is above the most the game can lay, " + std::to_string(b.most));
+}
+
+INSTANTIATE_TEST_SUITE_P(StageSetting, CountBound,
+                         ::testing::Values(Bound{"GameArea", StageSetting::MaxGameArea},
+                                           Bound{"DebrisCount", StageSetting::MaxDebrisCount},
+                                           Bound{"DebrisSize", StageSetting::MaxDebrisSize},
+                                           Bound{"DrowersCount", StageSetting::MaxDrowersCount},
+                                           Bound{"EnemesCount", StageSetting::MaxEnemesCount},
+                                           Bound{"EnemySize", StageSetting::MaxEnemySize},
+                                           Bound{"EnemyInfluence", StageSetting::MaxEnemyInfluence},
+                                           Bound{"Chests", StageSetting::MaxChests},
+                                           Bound{"Mines", StageSetting::MaxMines},
+                                           Bound{"BossSize", StageSetting::MaxBossSize},
+                                           Bound{"BossInfluence", StageSetting::MaxBossInfluence},
+                                           Bound{"TimeBeforeBoss",
+                                                 StageSetting::MaxTimeBeforeBoss}),
+                         [](const auto& p) { return std::string{p.param.field}; });
+
 TEST(ReadLevel, MalformedTextNamesTheFileAndThePlace) {
     TestWorld t;
     std::vector<std::string> problems;
@@ -186,6 +230,16 @@ struct BrokenCopy : ::testing::Test {
         return AssetChecker::Check(scenes::GameCamera::StartView());
     }
 };
+
+TEST_F(BrokenCopy, AnInfluenceBeyondWhatTheGameAffordsIsNamedByTheCheck) {
+    // One unit object each: this many once took 21 GB before the game gave up.
+    Edit("levels/level4.json", [](nlohmann::json& l) { l["Stage2"]["BossInfluence"] = 100000000; });
+    EXPECT_TRUE(HasProblem(Check(),
+                           "levels/level4.json: Stage2.BossInfluence: 100000000 is above "
+                           "the most the game can lay, " +
+                               std::to_string(StageSetting::MaxBossInfluence)))
+        << Joined(Check());
+}
 
 TEST_F(BrokenCopy, NamesEveryProblemOfEveryFile) {
     ASSERT_TRUE(Check().empty()) << Joined(Check());
