@@ -8,7 +8,15 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <cstddef>
+#include <cstdint>
+
 namespace frontend {
+
+// GL takes offsets into the bound buffer as pointers.
+inline const void* GlOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 
 // Whether the context can say that the driver reset it (the browser tells through its canvas
 // events instead).

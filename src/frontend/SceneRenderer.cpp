@@ -16,11 +16,6 @@ constexpr float kWaveAmp = 0.12f;
 constexpr int kWaterCells = 120;    // per side
 constexpr float kWaterCell = 1.5f;  // units
 
-// GL takes offsets into the bound buffer as pointers.
-const void* Offset(size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
-}
-
 std::string WithWaves(const char* body) {
     return std::string{shaders::kWaves} + body;
 }
@@ -62,16 +57,16 @@ bool SceneRenderer::Create(const char* version) {
                      vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              Offset(offsetof(Vertex, position)));
+                              GlOffset(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              Offset(offsetof(Vertex, normal)));
+                              GlOffset(offsetof(Vertex, normal)));
         glGenBuffers(1, &mesh.instances);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
         for (GLuint i = 0; i < 6; ++i) {
             glEnableVertexAttribArray(2 + i);
             glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  Offset(i * sizeof(glm::vec4)));
+                                  GlOffset(i * sizeof(glm::vec4)));
             glVertexAttribDivisor(2 + i, 1);
         }
     }

@@ -40,14 +40,12 @@ bool UiRenderer::Create(const char* shaderVersion) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
     const GLsizei stride = sizeof(ImDrawVert);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, GlOffset(offsetof(ImDrawVert, pos)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, GlOffset(offsetof(ImDrawVert, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+                          GlOffset(offsetof(ImDrawVert, col)));
     glBindVertexArray(0);
 
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
@@ -64,7 +62,9 @@ bool UiRenderer::Create(const char* shaderVersion) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
-    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(font_)));
+    // ImGui keeps a texture as a pointer-sized id.
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(  // NOLINT(performance-no-int-to-ptr)
+        static_cast<intptr_t>(font_)));
     return true;
 }
 
@@ -134,7 +134,7 @@ void UiRenderer::Draw(const ImDrawData& data, engine::Vec2 pixels) {
                 bound = texture;
             }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), kIndexType,
-                           reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
+                           GlOffset(cmd.IdxOffset * sizeof(ImDrawIdx)));
         }
     }
     // What the scene renderer expects at the start of the next frame.

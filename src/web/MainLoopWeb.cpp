@@ -13,8 +13,8 @@
 #include "engine/World.h"
 #include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
-#include "platform/Analytics.h"
 #include "islands/PlayerIslands.h"
+#include "platform/Analytics.h"
 #include "screens/StoredKeys.h"
 
 namespace frontend {
