@@ -5,17 +5,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
-#include "islands/PlayerIslands.h"
 #include "platform/Analytics.h"
-#include "screens/StoredKeys.h"
 
 namespace frontend {
 
@@ -77,6 +73,10 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
 
 }  // namespace
 
+PlaySession* RunningSession() {
+    return running ? running->session.get() : nullptr;
+}
+
 int RunMainLoop(std::unique_ptr<engine::World> world, std::unique_ptr<PlaySession> session) {
     if (islands_storage_refused()) {
         char* why = islands_storage_error();
@@ -107,37 +107,4 @@ int RunMainLoop(std::unique_ptr<engine::World> world, std::unique_ptr<PlaySessio
 extern "C" EMSCRIPTEN_KEEPALIVE void islands_storage_lost(const char* why) {
     engine::Log::Write(std::string{"storage: the browser refused its storage ("} + why +
                        "); this session's progress is kept in memory only");
-}
-
-// The game's state for the page's tests and tools, as JSON: time, the active scene, the
-// player's group, the stored name and terms, and where each named UI element is in CSS pixels.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* islands_state() {
-    static std::string text;
-    nlohmann::json state;
-    if (!frontend::running) return "{}";
-    frontend::PlaySession& session = *frontend::running->session;
-    engine::World& world = session.GetWorld();
-    state["frame"] = world.FrameCount();
-    state["seconds"] = world.Seconds();
-    state["scene"] = world.ActiveScene();
-    state["paused"] = session.Paused();
-    state["name"] = world.Prefs().ReadString(StoredKeys::Name).value_or("");
-    state["terms"] = world.Prefs().ReadInt(StoredKeys::TermsServiceAccept).value_or(0);
-    state["player"] = nullptr;
-    for (auto* player : world.FindAll<Varn::IslandsNamespace::PlayerIslands>()) {
-        const engine::Vec3 p = player->GetTransform().Position();
-        state["player"] = {p.x, p.z};
-        break;
-    }
-    const engine::Vec2 ppp = session.PixelsPerPoint();
-    nlohmann::json ui = nlohmann::json::object();
-    for (const frontend::UiTree::Item& item : session.Tree().Items()) {
-        const std::string& name = item.element->GetObject().Name();
-        if (name.empty() || ui.contains(name)) continue;
-        const engine::Vec2 c = item.rect.Center();
-        ui[name] = {c.x / ppp.x, c.y / ppp.y};
-    }
-    state["ui"] = std::move(ui);
-    text = state.dump();
-    return text.c_str();
 }
