@@ -7,8 +7,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string error;
-    const auto script = frontend::InputScript::Parse(Text(data, size), error);
+    const auto script = frontend::InputScript::Parse(Text(data, size));
     if (!script) return 0;
     // Every event lies on a frame a run can reach, and the script stays in proportion to its
     // text: no step makes more events than a drag's longest.

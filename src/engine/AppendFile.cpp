@@ -50,7 +50,7 @@ AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
     return *this;
 }
 
-bool AppendFile::Open(const std::filesystem::path& path, std::string& error) {
+Result<void> AppendFile::Open(const std::filesystem::path& path) {
     if (fd_ >= 0) ::close(fd_);
     path_ = path;
     // Non-blocking only so that a pipe put in its place cannot hang the game at the open.
@@ -58,33 +58,31 @@ bool AppendFile::Open(const std::filesystem::path& path, std::string& error) {
                  0600);
     if (fd_ < 0) {
         const int e = errno;
-        error = e == ELOOP ? path.string() + " is a symbolic link, which is not followed"
-                           : Reason("cannot open", path, e);
-        return false;
+        return Result<void>::Failure(e == ELOOP ? path.string() +
+                                                      " is a symbolic link, which is not followed"
+                                                : Reason("cannot open", path, e));
     }
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = path.string() + " is not a regular file";
         ::close(fd_);
         fd_ = -1;
-        return false;
+        return Result<void>::Failure(path.string() + " is not a regular file");
     }
     if (st.st_size > 0) {
         const off_t end = WholeLinesEnd(fd_, st.st_size);
         if (end != st.st_size && ::ftruncate(fd_, end) != 0) {
-            error = Reason("cannot cut the torn last line of", path, errno);
+            const int e = errno;
             ::close(fd_);
             fd_ = -1;
-            return false;
+            return Result<void>::Failure(Reason("cannot cut the torn last line of", path, e));
         }
     }
-    return true;
+    return Result<void>::Success();
 }
 
-bool AppendFile::Append(const std::string& text, std::string& error) {
+Result<void> AppendFile::Append(const std::string& text) {
     if (fd_ < 0) {
-        error = path_.string() + " is not open";
-        return false;
+        return Result<void>::Failure(path_.string() + " is not open");
     }
     struct stat st {};
     const off_t before = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
@@ -101,18 +99,16 @@ bool AppendFile::Append(const std::string& text, std::string& error) {
         const int e = n < 0 ? errno : ENOSPC;
         // Half a line would glue the next one onto it: back to where this append began.
         if (before >= 0 && p != text.data()) (void)::ftruncate(fd_, before);
-        error = Reason("cannot write", path_, e);
-        return false;
+        return Result<void>::Failure(Reason("cannot write", path_, e));
     }
-    return true;
+    return Result<void>::Success();
 }
 
-bool AppendFile::Sync(std::string& error) {
+Result<void> AppendFile::Sync() {
     if (fd_ >= 0 && ::fdatasync(fd_) != 0) {
-        error = Reason("cannot flush", path_, errno);
-        return false;
+        return Result<void>::Failure(Reason("cannot flush", path_, errno));
     }
-    return true;
+    return Result<void>::Success();
 }
 
 std::vector<std::string> ReadWholeLines(const std::filesystem::path& path) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Result.h"
+
 namespace engine {
 
 // A file of lines that only grows, written by this process alone: the log and the analytics
@@ -21,16 +23,16 @@ class AppendFile {
     AppendFile& operator=(const AppendFile&) = delete;
 
     // Opens or creates (mode 0600) the file. A last line without its line end, left by an
-    // earlier run that was stopped half-way, is cut off. False with `error` set on failure.
-    bool Open(const std::filesystem::path& path, std::string& error);
+    // earlier run that was stopped half-way, is cut off.
+    Result<void> Open(const std::filesystem::path& path);
     bool IsOpen() const { return fd_ >= 0; }
     const std::filesystem::path& Path() const { return path_; }
 
-    // Appends `text`, which ends with a line end. False with `error` set when it could not be
-    // written whole; the file is then as it was before.
-    bool Append(const std::string& text, std::string& error);
+    // Appends `text`, which ends with a line end. When it could not be written whole, the file
+    // is as it was before.
+    Result<void> Append(const std::string& text);
     // Flushes what was appended to the disk itself (it already survives a kill without this).
-    bool Sync(std::string& error);
+    Result<void> Sync();
 
   private:
     int fd_ = -1;

@@ -26,12 +26,13 @@ class FileSink final : public spdlog::sinks::base_sink<std::mutex> {
     void sink_it_(const spdlog::details::log_msg& msg) override {
         spdlog::memory_buf_t line;
         formatter_->format(msg, line);
-        std::string error;
-        if (file_.Append(std::string{line.data(), line.size()}, error)) {
+        const Result<void> written = file_.Append(std::string{line.data(), line.size()});
+        if (written) {
             failing_ = false;
             return;
         }
-        if (!failing_) std::fprintf(stderr, "log: %s; its lines are dropped\n", error.c_str());
+        if (!failing_)
+            std::fprintf(stderr, "log: %s; its lines are dropped\n", written.Error().c_str());
         failing_ = true;
     }
     void flush_() override {}
@@ -59,11 +60,11 @@ void Log::Error(std::string_view text) {
     spdlog::error("{}", text);
 }
 
-bool Log::AddFile(const std::string& path, std::string& error) {
+Result<void> Log::AddFile(const std::string& path) {
     AppendFile file;
-    if (!file.Open(path, error)) return false;
+    if (Result<void> opened = file.Open(path); !opened) return opened;
     spdlog::default_logger()->sinks().push_back(std::make_shared<FileSink>(std::move(file)));
-    return true;
+    return Result<void>::Success();
 }
 
 void Log::CloseFiles() {

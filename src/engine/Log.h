@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Result.h"
+
 namespace engine {
 
 // The game's diagnostic log. Tests capture the lines instead of printing them.
@@ -32,9 +34,8 @@ class Log {
 
     // Also writes every line to this file (the game's log in its data directory), each line
     // handed to the system as it is logged, so that a crash or a kill loses none of them.
-    // False with `error` set when the file cannot be opened (a symbolic link in its place is
-    // not followed).
-    static bool AddFile(const std::string& path, std::string& error);
+    // Fails when the file cannot be opened (a symbolic link in its place is not followed).
+    static Result<void> AddFile(const std::string& path);
     // Stops writing to the files added.
     static void CloseFiles();
 };

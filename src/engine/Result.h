@@ -36,4 +36,20 @@ class Result {
     std::string error_;
 };
 
+// Done, or the reason it could not be: for an operation that gives nothing back.
+template <>
+class Result<void> {
+  public:
+    static Result Success() { return Result{{}}; }
+    static Result Failure(std::string error) { return Result{std::move(error)}; }
+
+    explicit operator bool() const { return error_.empty(); }
+    // Empty on success.
+    const std::string& Error() const { return error_; }
+
+  private:
+    explicit Result(std::string error) : error_(std::move(error)) {}
+    std::string error_;
+};
+
 }  // namespace engine

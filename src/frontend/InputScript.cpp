@@ -25,7 +25,7 @@ bool ReadEnd(std::istringstream& in, uint64_t start, uint64_t& end) {
 }
 }  // namespace
 
-std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
+engine::Result<InputScript> InputScript::Parse(const std::string& text) {
     using Kind = Event::Kind;
     InputScript script;
     std::istringstream steps(text);
@@ -37,9 +37,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         std::string action;
         const std::string where = "input step '" + step + "': ";
         if (!ReadFrame(in, frame)) {
-            error = where + "must start with its frame, a whole number from 0 to " +
-                    std::to_string(kMostFrames);
-            return std::nullopt;
+            return engine::Result<InputScript>::Failure(
+                where + "must start with its frame, a whole number from 0 to " +
+                std::to_string(kMostFrames));
         }
         in >> action;
         const std::string endRule =
@@ -57,8 +57,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         if (action == "down" || action == "move" || action == "up") {
             e.kind = action == "down" ? Kind::Down : action == "up" ? Kind::Up : Kind::Move;
             if (!ReadFraction(in, e.at.x) || !ReadFraction(in, e.at.y)) {
-                error = where + "needs X Y from 0 to 1";
-                return std::nullopt;
+                return engine::Result<InputScript>::Failure(where + "needs X Y from 0 to 1");
             }
             script.events_.push_back(e);
         } else if (action == "click") {
@@ -69,14 +68,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             if (number >> x && number.eof()) {
                 e.at.x = x;
                 if (x < 0.0f || x > 1.0f || !ReadFraction(in, e.at.y)) {
-                    error = where + "needs X Y from 0 to 1 or a UI object's name";
-                    return std::nullopt;
+                    return engine::Result<InputScript>::Failure(
+                        where + "needs X Y from 0 to 1 or a UI object's name");
                 }
             } else if (!first.empty()) {
                 e.target = first;
             } else {
-                error = where + "needs X Y or a UI object's name";
-                return std::nullopt;
+                return engine::Result<InputScript>::Failure(where +
+                                                            "needs X Y or a UI object's name");
             }
             held(Kind::Down, Kind::Up, frame + 2);
         } else if (action == "drag") {
@@ -84,15 +83,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             uint64_t last = 0;
             if (!ReadFraction(in, from.x) || !ReadFraction(in, from.y) || !ReadFraction(in, to.x) ||
                 !ReadFraction(in, to.y) || !ReadEnd(in, frame, last)) {
-                error = where + "needs X0 Y0 X1 Y1 and ";
-                error += endRule;
-                return std::nullopt;
+                return engine::Result<InputScript>::Failure(where + "needs X0 Y0 X1 Y1 and " +
+                                                            endRule);
             }
             // A drag is one event a frame.
             if (last - frame > kMostDragFrames) {
-                error =
-                    where + "a drag lasts at most " + std::to_string(kMostDragFrames) + " frames";
-                return std::nullopt;
+                return engine::Result<InputScript>::Failure(
+                    where + "a drag lasts at most " + std::to_string(kMostDragFrames) + " frames");
             }
             for (uint64_t f = frame; f <= last; ++f) {
                 const float t = static_cast<float>(f - frame) / static_cast<float>(last - frame);
@@ -104,23 +101,19 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         } else if (action == "key") {
             uint64_t last = 0;
             if (!(in >> e.key) || !ReadEnd(in, frame, last)) {
-                error = where + "needs a key name and ";
-                error += endRule;
-                return std::nullopt;
+                return engine::Result<InputScript>::Failure(where + "needs a key name and " +
+                                                            endRule);
             }
             held(Kind::KeyDown, Kind::KeyUp, last);
         } else if (action == "unfocus") {
             uint64_t last = 0;
             if (!ReadEnd(in, frame, last)) {
-                error = where + "needs ";
-                error += endRule;
-                return std::nullopt;
+                return engine::Result<InputScript>::Failure(where + "needs " + endRule);
             }
             held(Kind::FocusLost, Kind::FocusGained, last);
         } else if (action == "shot") {
             if (!(in >> e.key)) {
-                error = where + "needs a file name";
-                return std::nullopt;
+                return engine::Result<InputScript>::Failure(where + "needs a file name");
             }
             e.kind = Kind::Shot;
             script.events_.push_back(e);
@@ -128,14 +121,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             e.kind = Kind::LoseContext;
             script.events_.push_back(e);
         } else {
-            error = where;
-            error += "unknown action '" + action + "'";
-            return std::nullopt;
+            return engine::Result<InputScript>::Failure(where + "unknown action '" + action + "'");
         }
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
                      [](const Event& a, const Event& b) { return a.frame < b.frame; });
-    return script;
+    return engine::Result<InputScript>::Success(std::move(script));
 }
 
 std::vector<InputScript::Event> InputScript::EventsAt(uint64_t frame) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Result.h"
 
 namespace frontend {
 
@@ -42,8 +43,8 @@ class InputScript {
         std::string key;        // or the screenshot's file
     };
 
-    // Nothing, with `error` set, when a step cannot be read.
-    static std::optional<InputScript> Parse(const std::string& text, std::string& error);
+    // Fails, naming the step, when a step cannot be read.
+    static engine::Result<InputScript> Parse(const std::string& text);
 
     // The events of `frame`, in script order.
     std::vector<Event> EventsAt(uint64_t frame) const;

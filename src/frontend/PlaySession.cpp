@@ -32,12 +32,12 @@ double Now() {
 PlaySession::PlaySession(engine::World& world, PlayOptions options)
     : world_(world), options_(std::move(options)) {
     if (!options_.input.empty()) {
-        std::string error;
-        script_ = InputScript::Parse(options_.input, error);
-        if (!script_) {
-            engine::Log::Error(error);
+        engine::Result<InputScript> parsed = InputScript::Parse(options_.input);
+        if (!parsed) {
+            engine::Log::Error(parsed.Error());
             return;
         }
+        script_ = std::move(parsed).Value();
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         engine::Log::Error(std::string{"window: SDL would not start: "} + SDL_GetError());

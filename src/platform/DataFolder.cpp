@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Result.h"
 #include "engine/SqlitePrefs.h"
 #include "platform/Analytics.h"
 
@@ -21,32 +22,29 @@ namespace {
 
 // Makes the missing folders of the path, each 0700 whatever the umask; folders that exist are
 // left as they are (the path may well run through the player's home).
-bool MakeFolders(const fs::path& dir, std::string& error) {
+engine::Result<void> MakeFolders(const fs::path& dir) {
     std::error_code ec;
-    if (fs::is_directory(dir, ec)) return true;
+    if (fs::is_directory(dir, ec)) return engine::Result<void>::Success();
     const fs::path parent = dir.parent_path();
-    if (!parent.empty() && parent != dir && !MakeFolders(parent, error)) return false;
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = std::strerror(errno);
-        return false;
+    if (!parent.empty() && parent != dir) {
+        if (engine::Result<void> made = MakeFolders(parent); !made) return made;
     }
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return engine::Result<void>::Failure(std::strerror(errno));
     ::chmod(dir.c_str(), 0700);
-    return true;
+    return engine::Result<void>::Success();
 }
 
 // A file made and removed again: the one sure test, also for a user whom permissions do not
 // stop, that the folder takes files.
-bool TakesFiles(const fs::path& dir, std::string& error) {
+engine::Result<void> TakesFiles(const fs::path& dir) {
     const fs::path probe = dir / (".write-test-" + std::to_string(::getpid()));
     const int fd =
         ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
+    if (fd < 0) return engine::Result<void>::Failure(std::strerror(errno));
     ::close(fd);
     ::unlink(probe.c_str());
-    return true;
+    return engine::Result<void>::Success();
 }
 
 class DroppedEvents final : public EventAnalytics {
@@ -64,10 +62,11 @@ class DroppedCustomEvents final : public CustomEvents {
 DataFolder DataFolder::Open(const fs::path& dir) {
     DataFolder folder{dir};
     const std::string kept = ": progress will not be kept in this session";
-    std::string error;
-    if (!MakeFolders(dir, error) || !TakesFiles(dir, error)) {
-        folder.notice_ =
-            "The data folder " + dir.string() + " cannot be written (" + error + ")" + kept;
+    engine::Result<void> usable = MakeFolders(dir);
+    if (usable) usable = TakesFiles(dir);
+    if (!usable) {
+        folder.notice_ = "The data folder " + dir.string() + " cannot be written (" +
+                         usable.Error() + ")" + kept;
         return folder;
     }
     const fs::path lock = dir / kLockFile;
@@ -107,9 +106,8 @@ std::unique_ptr<engine::PrefsBackend> DataFolder::Use() {
         Analytics::SetCustom(std::make_unique<DroppedCustomEvents>());
         return std::make_unique<engine::MemoryPrefs>();
     }
-    std::string error;
-    if (!engine::Log::AddFile((dir_ / kLogFile).string(), error))
-        engine::Log::Error("log: " + error + "; the log goes to the console only");
+    if (const engine::Result<void> log = engine::Log::AddFile((dir_ / kLogFile).string()); !log)
+        engine::Log::Error("log: " + log.Error() + "; the log goes to the console only");
     Analytics::UseLocalSinks(dir_);
     return engine::OpenPrefsFile(dir_ / kPrefsFile);
 }

@@ -24,28 +24,24 @@ void SyncFolder(const std::filesystem::path& file) {
 
 }  // namespace
 
-bool JsonLinesFile::Append(const std::vector<std::string>& lines, std::string& error) {
-    if (lines.empty()) return true;
+engine::Result<void> JsonLinesFile::Append(const std::vector<std::string>& lines) {
+    if (lines.empty()) return engine::Result<void>::Success();
     std::string text;
     for (const std::string& line : lines) {
         text += line;
         text += '\n';
     }
     // Opened for each append, as the file may have been moved or removed in between.
-    std::string why;
     std::error_code ec;
     const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path_, ec));
     engine::AppendFile file;
-    bool ok = file.Open(path_, why);
-    if (ok && !existed) SyncFolder(path_);
-    ok = ok && file.Append(text, why) && file.Sync(why);
-    if (ok) {
-        failing_ = false;
-        return true;
-    }
-    if (!failing_) error = why;
-    failing_ = true;
-    return false;
+    engine::Result<void> done = file.Open(path_);
+    if (done && !existed) SyncFolder(path_);
+    if (done) done = file.Append(text);
+    if (done) done = file.Sync();
+    newlyFailing_ = !done && !failing_;
+    failing_ = !done;
+    return done;
 }
 
 }  // namespace platform

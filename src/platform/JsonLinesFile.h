@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Result.h"
+
 namespace platform {
 
 // A file of JSON lines that only grows. Each append reaches the disk before it returns, so a
@@ -14,14 +16,17 @@ class JsonLinesFile {
     explicit JsonLinesFile(std::filesystem::path path) : path_(std::move(path)) {}
 
     const std::filesystem::path& Path() const { return path_; }
-    // Appends the lines (each without its line end) in one write; false when they could not be
-    // stored. `error` is set with the reason at the first failure only, not again until an
-    // append has gone through, so that a full disk is reported once and not with every event.
-    bool Append(const std::vector<std::string>& lines, std::string& error);
+    // Appends the lines (each without its line end) in one write, or says why they could not
+    // be stored.
+    engine::Result<void> Append(const std::vector<std::string>& lines);
+    // Whether the last append failed after one that went through (or as the first): a full
+    // disk is to be reported once, not with every event.
+    bool NewlyFailing() const { return newlyFailing_; }
 
   private:
     std::filesystem::path path_;
     bool failing_ = false;
+    bool newlyFailing_ = false;
 };
 
 }  // namespace platform

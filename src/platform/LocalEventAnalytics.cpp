@@ -10,8 +10,7 @@ LocalEventAnalytics::LocalEventAnalytics(const std::filesystem::path& dataDirect
 
 LocalEventAnalytics::~LocalEventAnalytics() {
     // The last events of a run that ends without a send; nobody is left to hear of a failure.
-    std::string error;
-    file_.Append(buffer_, error);
+    (void)file_.Append(buffer_);
 }
 
 void LocalEventAnalytics::ReportEvent(const std::string& name, const EventParams& params) {
@@ -26,10 +25,10 @@ void LocalEventAnalytics::ReportEvent(const std::string& name, const EventParams
 }
 
 void LocalEventAnalytics::SendBuffer() {
-    std::string error;
-    if (!file_.Append(buffer_, error)) {
-        if (!error.empty())
-            engine::Log::Error("analytics: " + error + "; the events wait for the next send");
+    if (const engine::Result<void> written = file_.Append(buffer_); !written) {
+        if (file_.NewlyFailing())
+            engine::Log::Error("analytics: " + written.Error() +
+                               "; the events wait for the next send");
         return;
     }
     buffer_.clear();

@@ -8,10 +8,9 @@ using Kind = frontend::InputScript::Event::Kind;
 using testing_support::ExpectNear;
 
 TEST(InputScriptTest, ClicksAndDragsBecomePointerEventsOnTheirFrames) {
-    std::string error;
     const auto script =
-        InputScript::Parse("30 click Play; ; 10 click 0.25 0.75; 40 drag 0 1 1 0 44", error);
-    ASSERT_TRUE(script) << error;
+        InputScript::Parse("30 click Play; ; 10 click 0.25 0.75; 40 drag 0 1 1 0 44");
+    ASSERT_TRUE(script) << script.Error();
     const auto click = script->EventsAt(10);
     ASSERT_EQ(click.size(), 1u);
     EXPECT_EQ(click[0].kind, Kind::Down);
@@ -37,8 +36,8 @@ TEST(InputScriptTest, StepsThatCannotBeReadAreRefusedWithTheirText) {
                             // and a drag of one event a frame for days.
                             "-3 click Play", "10 key w -1", "1000001 click Play",
                             "10 unfocus 99999999999", "0 drag 0 0 1 1 999999"}) {
-        std::string error;
-        EXPECT_FALSE(InputScript::Parse(std::string{"1 click 0.5 0.5; "} + bad, error)) << bad;
-        EXPECT_NE(error.find(bad), std::string::npos) << error;
+        const auto script = InputScript::Parse(std::string{"1 click 0.5 0.5; "} + bad);
+        EXPECT_FALSE(script) << bad;
+        EXPECT_NE(script.Error().find(bad), std::string::npos) << script.Error();
     }
 }

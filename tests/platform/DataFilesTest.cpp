@@ -94,9 +94,9 @@ TEST(DataFiles, ASymbolicLinkInPlaceOfAFileIsNotFollowed) {
         fs::create_symlink(target, dir / "data" / name);
     testing_support::TestWorld t;
 
-    std::string error;
-    EXPECT_FALSE(engine::Log::AddFile((dir / "data/islands.log").string(), error));
-    EXPECT_EQ(error,
+    const engine::Result<void> log = engine::Log::AddFile((dir / "data/islands.log").string());
+    EXPECT_FALSE(log);
+    EXPECT_EQ(log.Error(),
               (dir / "data/islands.log").string() + " is a symbolic link, which is not followed");
     platform::LocalEventAnalytics events{dir / "data"};
     events.ReportEvent("level_start", platform::EventParams{});
@@ -113,8 +113,7 @@ TEST(DataFiles, TheLogKeepsEveryLineThroughAKill) {
     TempDir dir;
     const fs::path file = dir / "islands.log";
     const int code = InChild([&] {
-        std::string error;
-        if (!engine::Log::AddFile(file.string(), error)) return 1;
+        if (!engine::Log::AddFile(file.string())) return 1;
         engine::Log::Write("an ordinary line");
         engine::Log::Error("an error line");
         raise(SIGKILL);
