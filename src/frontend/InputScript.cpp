@@ -1,7 +1,9 @@
 #include "frontend/InputScript.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <sstream>
+#include <string_view>
 
 namespace frontend {
 
@@ -36,10 +38,15 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text) {
         uint64_t frame = 0;
         std::string action;
         const std::string where = "input step '" + step + "': ";
+        // The step's text first, then what is wrong with it.
+        const auto fail = [&where](std::initializer_list<std::string_view> what) {
+            std::string error = where;
+            for (std::string_view part : what) error += part;
+            return engine::Result<InputScript>::Failure(std::move(error));
+        };
         if (!ReadFrame(in, frame)) {
-            return engine::Result<InputScript>::Failure(
-                where + "must start with its frame, a whole number from 0 to " +
-                std::to_string(kMostFrames));
+            return fail({"must start with its frame, a whole number from 0 to ",
+                         std::to_string(kMostFrames)});
         }
         in >> action;
         const std::string endRule =
@@ -57,7 +64,7 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text) {
         if (action == "down" || action == "move" || action == "up") {
             e.kind = action == "down" ? Kind::Down : action == "up" ? Kind::Up : Kind::Move;
             if (!ReadFraction(in, e.at.x) || !ReadFraction(in, e.at.y)) {
-                return engine::Result<InputScript>::Failure(where + "needs X Y from 0 to 1");
+                return fail({"needs X Y from 0 to 1"});
             }
             script.events_.push_back(e);
         } else if (action == "click") {
@@ -68,14 +75,12 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text) {
             if (number >> x && number.eof()) {
                 e.at.x = x;
                 if (x < 0.0f || x > 1.0f || !ReadFraction(in, e.at.y)) {
-                    return engine::Result<InputScript>::Failure(
-                        where + "needs X Y from 0 to 1 or a UI object's name");
+                    return fail({"needs X Y from 0 to 1 or a UI object's name"});
                 }
             } else if (!first.empty()) {
                 e.target = first;
             } else {
-                return engine::Result<InputScript>::Failure(where +
-                                                            "needs X Y or a UI object's name");
+                return fail({"needs X Y or a UI object's name"});
             }
             held(Kind::Down, Kind::Up, frame + 2);
         } else if (action == "drag") {
@@ -83,13 +88,11 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text) {
             uint64_t last = 0;
             if (!ReadFraction(in, from.x) || !ReadFraction(in, from.y) || !ReadFraction(in, to.x) ||
                 !ReadFraction(in, to.y) || !ReadEnd(in, frame, last)) {
-                return engine::Result<InputScript>::Failure(where + "needs X0 Y0 X1 Y1 and " +
-                                                            endRule);
+                return fail({"needs X0 Y0 X1 Y1 and ", endRule});
             }
             // A drag is one event a frame.
             if (last - frame > kMostDragFrames) {
-                return engine::Result<InputScript>::Failure(
-                    where + "a drag lasts at most " + std::to_string(kMostDragFrames) + " frames");
+                return fail({"a drag lasts at most ", std::to_string(kMostDragFrames), " frames"});
             }
             for (uint64_t f = frame; f <= last; ++f) {
                 const float t = static_cast<float>(f - frame) / static_cast<float>(last - frame);
@@ -101,19 +104,18 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text) {
         } else if (action == "key") {
             uint64_t last = 0;
             if (!(in >> e.key) || !ReadEnd(in, frame, last)) {
-                return engine::Result<InputScript>::Failure(where + "needs a key name and " +
-                                                            endRule);
+                return fail({"needs a key name and ", endRule});
             }
             held(Kind::KeyDown, Kind::KeyUp, last);
         } else if (action == "unfocus") {
             uint64_t last = 0;
             if (!ReadEnd(in, frame, last)) {
-                return engine::Result<InputScript>::Failure(where + "needs " + endRule);
+                return fail({"needs ", endRule});
             }
             held(Kind::FocusLost, Kind::FocusGained, last);
         } else if (action == "shot") {
             if (!(in >> e.key)) {
-                return engine::Result<InputScript>::Failure(where + "needs a file name");
+                return fail({"needs a file name"});
             }
             e.kind = Kind::Shot;
             script.events_.push_back(e);
@@ -121,7 +123,7 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text) {
             e.kind = Kind::LoseContext;
             script.events_.push_back(e);
         } else {
-            return engine::Result<InputScript>::Failure(where + "unknown action '" + action + "'");
+            return fail({"unknown action '", action, "'"});
         }
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
