@@ -140,13 +140,13 @@ void ContactTracker::Gather() {
     layers_.resize(count);
     hears_.resize(count);
     kept_.resize(count);
-    // Colliders and their objects live apart in memory: ask for them some steps ahead, so that
-    // a big scene's walk is not one cache miss after another. Of a collider whose transform,
-    // centre and size are as they were, only the first line is read: its box is the one in
-    // its place already.
+    // Colliders and their objects live apart in memory: prefetch them some steps ahead, so
+    // that a big scene's walk is not one cache miss after another. Of a collider whose
+    // transform, centre and size are as they were, only the first cache line is read: its box is
+    // the one in its place already.
     for (size_t k = 0; k < count; ++k) {
         if (k + 16 < count) __builtin_prefetch(colliders_[k + 16]);
-        // The object's first line holds what is read of it and of its transform.
+        // The object's first cache line holds what is read of it and of its transform.
         if (k + 8 < count) __builtin_prefetch(&colliders_[k + 8]->GetObject());
         Collider* c = colliders_[k];
         const SceneObject& o = c->GetObject();
@@ -240,7 +240,7 @@ void ContactTracker::OnTagChanged(const SceneObject& object) {
 void ContactTracker::DeliverTo(const SceneObject& self, Handle selfHandle, Collider& other,
                                Handle otherHandle, uint64_t& heard, bool newPair) {
     // Only the behaviours with a contact hook: the others' hooks do nothing. Whether there are
-    // any is on the object's first line, the list further on.
+    // any is on the object's first cache line, the list further on.
     if (!self.HasContactHooks()) return;
     const std::vector<Behaviour*>& hooks = self.ContactHooks();
     for (size_t k = 0; k < hooks.size(); ++k) {
@@ -259,10 +259,10 @@ void ContactTracker::DeliverTo(const SceneObject& self, Handle selfHandle, Colli
 }
 
 void ContactTracker::Prefetch(size_t k) const {
-    // What a pair's delivery reads, asked for in stages some pairs ahead (in a big scene each
+    // What a pair's delivery reads, prefetched in stages some pairs ahead (in a big scene each
     // would be a cache miss): the objects, the collider a listener of the other side is handed,
     // then the listening objects' contact hook lists, the lists' contents and the first
-    // listeners. Each stage reads what the one before asked for; everything read here lives
+    // listeners. Each stage reads what the one before prefetched; everything read here lives
     // until the end of the frame.
     const size_t count = contacts_.size();
     auto ahead = [&](size_t by) { return k + by < count ? &contacts_[k + by] : nullptr; };
@@ -270,7 +270,7 @@ void ContactTracker::Prefetch(size_t k) const {
         __builtin_prefetch(objectsOf_[p->a]);
         __builtin_prefetch(objectsOf_[p->b]);
     }
-    // An object without contact hooks is not read past its first line.
+    // An object without contact hooks is not read past its first cache line.
     auto hears = [&](uint32_t box) { return objectsOf_[box]->HasContactHooks(); };
     if (const Contact* p = ahead(10)) {
         if (hears(p->b)) __builtin_prefetch(colliders_[p->a]);

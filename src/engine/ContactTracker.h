@@ -104,7 +104,7 @@ class ContactTracker {
     std::vector<uint8_t> layers_;
     std::vector<uint32_t> hears_;  // what the object's listeners hear (SceneObject::ContactHears)
     // Per collider: the transform version, centre and size its box in `boxes_` was made from
-    // (a version of 0: none), so that a collider at rest is not read past its first line.
+    // (a version of 0: none), so that a collider at rest is not read past its first cache line.
     struct Kept {
         uint64_t version = 0;
         Vec3 center{0.0f}, size{0.0f};

@@ -177,14 +177,14 @@ class World {
     };
 
     // Calls `hook` on each behaviour of `list` that runs, in order; behaviours added on the way
-    // are visited too (and do not run yet). The behaviours and their objects are asked for a
+    // are visited too (and do not run yet). The behaviours and their objects are prefetched a
     // few steps ahead: they live apart in memory, and a big scene's walk would otherwise wait
-    // on each of them.
+    // on a cache miss for each of them.
     template <class Hook>
     void RunHooks(const std::vector<Listed>& list, Hook hook) {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i + 16 < list.size()) {
-                // A behaviour's first line is the engine's; its own hot fields follow.
+                // A behaviour's first cache line is the engine's; its own hot fields follow.
                 const auto* ahead = reinterpret_cast<const char*>(list[i + 16].behaviour);
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);

@@ -45,7 +45,7 @@ class GenericIsland : public engine::Behaviour,
                       public Generic::IPaintable {
   public:
     // Every step's hook and every touching pair's contact hook read these first: they sit on
-    // the line after the engine's, which the step asks for ahead with it.
+    // the cache line after the engine's, which the step prefetches with it.
     float gameAreaSize = 0.0f;
 
   private:
