@@ -7,6 +7,7 @@
 
 #include "engine/ClassState.h"
 #include "engine/Log.h"
+#include "engine/Scenes.h"
 #include "engine/World.h"
 #include "platform/Analytics.h"
 #include "platform/BuildSettings.h"

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Broadphase.h"
+#include "engine/Collider.h"
+#include "engine/ContactTracker.h"
 #include "engine/Gizmos.h"
 #include "engine/Log.h"
+#include "engine/MovingBodies.h"
 #include "engine/Prefs.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Scenes.h"
 
 namespace engine {
 
@@ -20,21 +26,26 @@ std::map<std::string, Template>& TemplateRegistry() {
 }
 }  // namespace
 
-World::World() : prefs_(std::make_unique<MemoryPrefs>()), previous_(CurrentWorld()) {
+World::World()
+    : bodies_(std::make_unique<MovingBodies>()),
+      routines_(std::make_unique<RoutineScheduler>()),
+      contacts_(std::make_unique<ContactTracker>()),
+      prefs_(std::make_unique<MemoryPrefs>()),
+      previous_(CurrentWorld()) {
     CurrentWorld() = this;
 }
 
 World::~World() {
     // Routine frames may hold behaviours' locals: end them before the objects go.
-    routines_.DestroyAll();
+    routines_->DestroyAll();
     delayed_.clear();
     behaviours_.clear();
     fixedStepHooks_.clear();
     frameHooks_.clear();
     lateFrameHooks_.clear();
     gizmosHooks_.clear();
-    contacts_.Clear();
-    bodies_.Clear();
+    contacts_->Clear();
+    bodies_->Clear();
     for (auto& o : objects_) Handle::Retire(o.handle);
     objects_.clear();
     released_.clear();
@@ -83,7 +94,7 @@ void World::OnBehaviourAdded(Behaviour& b) {
     if (hooks & Behaviour::kGizmosHook) gizmosHooks_.push_back(listed);
     if (auto* c = dynamic_cast<Collider*>(&b)) {
         b.collider_ = true;
-        contacts_.Add(*c);
+        contacts_->Add(*c);
     }
     if (auto* body = dynamic_cast<Body*>(&b)) {
         b.body_ = true;
@@ -135,7 +146,7 @@ void World::MarkDestroyed(SceneObject& object) {
     object.destroyed_ = true;
     object.RefreshActive();
     dying_.push_back(&object);
-    for (auto& b : object.behaviours_) routines_.Stop(*b);
+    for (auto& b : object.behaviours_) routines_->Stop(*b);
     Handle::Retire(object.GetHandle());
     for (Transform* child : object.GetTransform().Children()) MarkDestroyed(child->GetObject());
 }
@@ -175,8 +186,8 @@ void World::ReleaseDestroyed() {
     if (hooks & Behaviour::kLateFrameHook) std::erase_if(lateFrameHooks_, dead);
     if (hooks & Behaviour::kGizmosHook) std::erase_if(gizmosHooks_, dead);
     if (hooks != 0) std::erase_if(pendingFirstFrame_, dead);
-    if (colliders) contacts_.ReleaseDestroyed();
-    if (bodies) bodies_.ReleaseDestroyed();
+    if (colliders) contacts_->ReleaseDestroyed();
+    if (bodies) bodies_->ReleaseDestroyed();
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.ownerHandle.Alive(); });
     // Nothing refers to these objects any more; they are freed a few a frame (FreeReleased),
     // as a group that goes down takes a hundred or more with it. Past the room kept for them
@@ -219,7 +230,7 @@ void World::FreeReleased(size_t count) {
 }
 
 void World::OnBodyMoving(Body& body) {
-    bodies_.Add(body);
+    bodies_->Add(body);
 }
 
 void World::NotifyActiveChanged(SceneObject& object, bool nowActive) {
@@ -229,7 +240,7 @@ void World::NotifyActiveChanged(SceneObject& object, bool nowActive) {
         if (nowActive) {
             if (b.enabled) b.OnActivate();
         } else {
-            routines_.Stop(b);
+            routines_->Stop(b);
             if (b.enabled) b.OnDeactivate();
         }
     }
@@ -271,6 +282,27 @@ void World::DoPendingLoad() {
     if (pendingScene_ < 0) return;
     const int index = std::exchange(pendingScene_, -1);
     LoadSceneNow(index);
+}
+
+// ---------------------------------------------------------------- contacts
+
+void World::SetBroadphase(std::unique_ptr<Broadphase> b) {
+    contacts_->SetBroadphase(std::move(b));
+}
+void World::IgnoreContacts(Tag a, Tag b) {
+    contacts_->Ignore(a, b);
+}
+void World::IgnoreContactsFor(Behaviour& listener, Tag tag) {
+    contacts_->IgnoreFor(listener, tag);
+}
+void World::SetContactFiltering(bool on) {
+    contacts_->SetFiltering(on);
+}
+void World::OnTagChanged(const SceneObject& object) {
+    contacts_->OnTagChanged(object);
+}
+uint64_t World::RoutinesStarted() const {
+    return routines_->Started();
 }
 
 // ---------------------------------------------------------------- services
@@ -361,8 +393,8 @@ void World::FixedStep() {
     Lap(StepProfile::FirstFrames);
     RunHooks(fixedStepHooks_, [](Behaviour& b) { b.OnFixedStep(); });
     Lap(StepProfile::FixedHooks);
-    bodies_.Step(fixedDeltaTime_);
-    contacts_.Step(profile_);
+    bodies_->Step(fixedDeltaTime_);
+    contacts_->Step(profile_);
     ResumeRoutines(WaitKind::FixedStep);
     Lap(StepProfile::Routines);
     inFixedStep_ = false;
@@ -372,7 +404,7 @@ void World::FixedStep() {
 
 void World::BeginWait(WaitState& wait, WaitKind kind, double seconds,
                       std::function<bool()> condition) {
-    routines_.BeginWait(wait, kind, seconds, std::move(condition), time_, frameCount_);
+    routines_->BeginWait(wait, kind, seconds, std::move(condition), time_, frameCount_);
 }
 
 void detail::BeginWait(WaitState& wait, WaitKind kind, double seconds,
@@ -389,19 +421,19 @@ void World::StartRoutine(Behaviour& owner, Routine routine) {
                    " is not active; routine not started");
         return;
     }
-    routines_.Start(owner, h);
+    routines_->Start(owner, h);
 }
 
 void World::StopRoutines(Behaviour& owner) {
-    routines_.Stop(owner);
+    routines_->Stop(owner);
 }
 
 size_t World::RoutineCount() const {
-    return routines_.Count();
+    return routines_->Count();
 }
 
 void World::ResumeRoutines(WaitKind phase) {
-    routines_.Resume(phase, time_, frameCount_);
+    routines_->Resume(phase, time_, frameCount_);
 }
 
 // ---------------------------------------------------------------- delayed calls
@@ -446,11 +478,6 @@ SceneObject& Copy(const Template& tmpl, Transform* parent, const Vec3& position)
 void Templates::Register(Template tmpl) {
     std::string name = tmpl.name;
     TemplateRegistry()[name] = std::move(tmpl);
-}
-
-EventList<>& Scenes::Loading() {
-    static EventList<> loading;
-    return loading;
 }
 
 const Template* Templates::Find(const std::string& name) {

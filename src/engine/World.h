@@ -8,37 +8,24 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/Broadphase.h"
-#include "engine/Collider.h"
-#include "engine/ContactTracker.h"
 #include "engine/EventList.h"
 #include "engine/Handle.h"
-#include "engine/MovingBodies.h"
+#include "engine/InputState.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
-#include "engine/RoutineScheduler.h"
 #include "engine/SceneObject.h"
 #include "engine/StepProfile.h"
+#include "engine/Template.h"
 
 namespace engine {
 
+class Body;
+class Broadphase;
+class ContactTracker;
 class Gizmos;
+class MovingBodies;
 class PrefsBackend;
-
-// Pointer and keys as the front end (or a test) last reported them.
-struct InputState {
-    Vec2 pointer{0.0f};        // pixels, origin top left
-    bool pointerDown = false;  // went down this frame
-    bool pointerHeld = false;
-    bool pointerUp = false;  // went up this frame
-    std::unordered_set<std::string> keysHeld;
-};
-
-// A template builds an object tree into the root it is given.
-struct Template {
-    std::string name;
-    std::function<void(SceneObject& root)> build;
-};
+class RoutineScheduler;
 
 // One running game: the scene, its clock, the routines and the contacts. There is one current
 // world; the engine's free functions and static accessors act on it. The routines and the
@@ -126,34 +113,37 @@ class World {
     void Invoke(Behaviour& owner, std::string name, float delay, std::function<void()> fn);
     void CancelInvoke(const Behaviour& owner, const std::string& name);
     bool IsInvoking(const Behaviour& owner, const std::string& name) const;
-    // Wait bookkeeping for the awaiters.
-    void BeginWait(WaitState& wait, WaitKind kind, double seconds, std::function<bool()> cond);
 
     // --- contacts
-    void SetBroadphase(std::unique_ptr<Broadphase> b) { contacts_.SetBroadphase(std::move(b)); }
+    void SetBroadphase(std::unique_ptr<Broadphase> b);
     // Contacts between objects tagged `a` and `b` are not delivered while they are so tagged;
     // a pair that stops being ignored mid-overlap is heard as entering. For listeners that do
     // nothing with such contacts: the step then does not find them either.
-    void IgnoreContacts(Tag a, Tag b) { contacts_.Ignore(a, b); }
+    void IgnoreContacts(Tag a, Tag b);
     // The same for one listener (Behaviour::IgnoreContactsWith).
-    void IgnoreContactsFor(Behaviour& listener, Tag tag) { contacts_.IgnoreFor(listener, tag); }
+    void IgnoreContactsFor(Behaviour& listener, Tag tag);
     // Off: every overlapping pair is found and delivered (to check that rules change nothing).
-    void SetContactFiltering(bool on) { contacts_.SetFiltering(on); }
+    void SetContactFiltering(bool on);
 
     // --- measuring
     // Books each frame's time by phase into `profile` (none: no clock is read).
     void SetProfile(StepProfile* profile) { profile_ = profile; }
     uint64_t ObjectsCreated() const { return objectSequence_; }
-    uint64_t RoutinesStarted() const { return routines_.Started(); }
-
-    // Called by SceneObject.
-    void OnBehaviourAdded(Behaviour& b);
-    void NotifyActiveChanged(SceneObject& object, bool nowActive);
-    void OnTagChanged(const SceneObject& object) { contacts_.OnTagChanged(object); }
-    // Called by Body when it is given a velocity.
-    void OnBodyMoving(Body& body);
+    uint64_t RoutinesStarted() const;
 
   private:
+    // What only scene objects, bodies and the routines' awaiters tell the world.
+    friend class SceneObject;
+    friend class Body;
+    friend void detail::BeginWait(WaitState& wait, WaitKind kind, double seconds,
+                                  std::function<bool()> condition);
+    void OnBehaviourAdded(Behaviour& b);
+    void NotifyActiveChanged(SceneObject& object, bool nowActive);
+    void OnTagChanged(const SceneObject& object);
+    // A body has been given a velocity.
+    void OnBodyMoving(Body& body);
+    void BeginWait(WaitState& wait, WaitKind kind, double seconds, std::function<bool()> cond);
+
     struct DelayedCall {
         Behaviour* owner;
         Handle ownerHandle;
@@ -217,7 +207,7 @@ class World {
     std::vector<Listed> pendingFirstFrame_;
     std::vector<Listed> firstFrameDue_;  // scratch of RunFirstFrames, kept for its capacity
     std::vector<Behaviour*> pendingCreate_;
-    MovingBodies bodies_;
+    std::unique_ptr<MovingBodies> bodies_;
     uint64_t bodySerial_ = 0;
     // Destroyed since the last release, and the lists' entries released since they last
     // closed up (none: an empty entry).
@@ -226,9 +216,9 @@ class World {
     int buildDepth_ = 0;
     uint64_t objectSequence_ = 0;  // objects created so far; the last one's sequence
 
-    RoutineScheduler routines_;
+    std::unique_ptr<RoutineScheduler> routines_;
     std::vector<DelayedCall> delayed_;
-    ContactTracker contacts_;
+    std::unique_ptr<ContactTracker> contacts_;
 
     double time_ = 0.0;
     double realTime_ = 0.0;
@@ -279,52 +269,9 @@ template <class T>
 void Destroy(const Ref<T>& ref) {
     if (ref) World::Current().Destroy(GetObjectOf(*ref));
 }
-SceneObject& Copy(const Template& tmpl, Transform* parent, const Vec3& position);
 template <class T>
 std::vector<T*> FindAll(bool includeInactive = false) {
     return World::Current().FindAll<T>(includeInactive);
 }
-
-// Templates registered by name, so that settings assets can name them.
-struct Templates {
-    static void Register(Template tmpl);
-    static const Template* Find(const std::string& name);
-};
-
-struct Time {
-    static double Seconds() { return World::Current().Seconds(); }
-    static double SecondsSinceSceneLoad() { return World::Current().SecondsSinceSceneLoad(); }
-    static double RealSeconds() { return World::Current().RealSeconds(); }
-    static float DeltaTime() { return World::Current().DeltaTime(); }
-    static float FixedDeltaTime() { return World::Current().FixedDeltaTime(); }
-    static float TimeScale() { return World::Current().TimeScale(); }
-    static void SetTimeScale(float s) { World::Current().SetTimeScale(s); }
-    static uint64_t FrameCount() { return World::Current().FrameCount(); }
-    static int TargetFrameRate() { return World::Current().TargetFrameRate(); }
-    static void SetTargetFrameRate(int fps) { World::Current().SetTargetFrameRate(fps); }
-};
-
-struct Scenes {
-    static void Load(int index) { World::Current().LoadScene(index); }
-    static int Active() { return World::Current().ActiveScene(); }
-    // Run by every scene load before the old scene's objects go, in every world: class-level
-    // state that waits on something of the old scene ends the wait here.
-    static EventList<>& Loading();
-};
-
-struct Screen {
-    static float Width() { return World::Current().ScreenSize().x; }
-    static float Height() { return World::Current().ScreenSize().y; }
-};
-
-struct Input {
-    static Vec2 PointerPosition() { return World::Current().Input().pointer; }
-    static bool PointerDown() { return World::Current().Input().pointerDown; }
-    static bool PointerHeld() { return World::Current().Input().pointerHeld; }
-    static bool PointerUp() { return World::Current().Input().pointerUp; }
-    static bool KeyHeld(const std::string& key) {
-        return World::Current().Input().keysHeld.count(key) > 0;
-    }
-};
 
 }  // namespace engine

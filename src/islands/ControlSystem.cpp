@@ -5,6 +5,7 @@
 
 #include "engine/Gizmos.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "levels/LevelManager.h"
 #include "world/GenericIsland.h"

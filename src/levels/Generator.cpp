@@ -5,6 +5,7 @@
 #include "engine/Gizmos.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "islands/GenericAI.h"
 #include "islands/IslandSystem.h"
 #include "levels/LevelEvents.h"

@@ -4,6 +4,8 @@
 #include "ads/AdBonus.h"
 #include "ads/AdvertManager.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
 #include "islands/ControlSystem.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"

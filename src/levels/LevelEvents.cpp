@@ -6,6 +6,7 @@
 
 #include "engine/Math.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "platform/Analytics.h"
 #include "screens/StoredKeys.h"

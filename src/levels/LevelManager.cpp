@@ -3,6 +3,8 @@
 #include "engine/ClassState.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Scenes.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"

@@ -6,6 +6,8 @@
 #include "engine/ClassState.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Scenes.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "screens/StoredKeys.h"
 #include "screens/Wallet.h"

@@ -3,6 +3,7 @@
 #include "ads/AdvertManager.h"
 #include "engine/ClassState.h"
 #include "engine/Log.h"
+#include "engine/Scenes.h"
 #include "engine/World.h"
 #include "platform/AttributionService.h"
 #include "platform/SocialService.h"

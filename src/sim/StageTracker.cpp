@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Joystick.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"

@@ -1,5 +1,6 @@
 #include "world/ExtendetUnit.h"
 
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "world/Tags.h"
 #include "world/Unit.h"

@@ -1,5 +1,6 @@
 #include "world/LoopObj.h"
 
+#include "engine/Input.h"
 #include "engine/World.h"
 
 void LoopObj::OnFrame() {

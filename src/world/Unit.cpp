@@ -1,5 +1,6 @@
 #include "world/Unit.h"
 
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "islands/IslandSystem.h"
 #include "world/ExtendetUnit.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Time.h"
 #include "support/TestWorld.h"
 
 using engine::Routine;

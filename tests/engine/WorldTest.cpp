@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ClassState.h"
+#include "engine/Collider.h"
+#include "engine/Scenes.h"
+#include "engine/Time.h"
 #include "support/TestWorld.h"
 
 using engine::Ref;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/TextLabel3D.h"
+#include "engine/Time.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/GenericAI.h"
 #include "support/IslandScene.h"

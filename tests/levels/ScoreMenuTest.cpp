@@ -10,6 +10,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "support/GameSceneWorld.h"
 
 using testing_support::GameSceneWorld;

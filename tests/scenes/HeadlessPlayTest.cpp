@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/Joystick.h"
+#include "engine/Time.h"
 #include "screens/StartScreen.h"
 #include "support/GameSceneWorld.h"
 #include "world/GenericIsland.h"

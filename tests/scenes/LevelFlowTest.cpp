@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "levels/SettingsReader.h"
 #include "support/EventParam.h"
 #include "support/GameSceneWorld.h"

@@ -9,6 +9,7 @@
 
 #include "ads/AdvertManager.h"
 #include "engine/Prefs.h"
+#include "engine/Scenes.h"
 #include "levels/ScoreMenu.h"
 #include "platform/LocalAdService.h"
 #include "platform/RecordingAttributionService.h"

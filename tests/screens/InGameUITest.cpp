@@ -4,6 +4,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "screens/Sounder.h"
 #include "screens/Wallet.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/TextLabel3D.h"
+#include "engine/Time.h"
 #include "islands/IslandSystem.h"
 #include "support/IslandScene.h"
 #include "world/TurrelIsland.h"
