@@ -11,6 +11,10 @@ class SailIsland : public UnitsIsland {
     float look = 0.0f;  // heading in degrees: 0 faces +z, 90 faces +x
 
     void OnFixedStep() override;
+
+  private:
+    bool turned_ = false;
+    float turnedTo_ = 0.0f;  // the heading the sail was last turned to
 };
 
 }  // namespace Varn::IslandsNamespace
