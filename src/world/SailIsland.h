@@ -14,7 +14,8 @@ class SailIsland : public UnitsIsland {
 
   private:
     bool turned_ = false;
-    float turnedTo_ = 0.0f;  // the heading the sail was last turned to
+    float turnedTo_ = 0.0f;            // the heading the sail was last turned to
+    engine::Quat facing_{1, 0, 0, 0};  // and the rotation that gave it in the world
 };
 
 }  // namespace Varn::IslandsNamespace
