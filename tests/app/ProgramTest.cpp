@@ -9,6 +9,7 @@
 #include "engine/AppendFile.h"
 #include "platform/DataFolder.h"
 #include "support/CaseName.h"
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 // The `islands` program itself, on the offscreen video driver (asked for, as tests do), with
@@ -16,13 +17,11 @@
 
 namespace {
 
+using testing_support::ProgramRun;
+using testing_support::RunShell;
+
 namespace fs = std::filesystem;
 using testing_support::TempDir;
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
 
 // `env` is what env(1) takes before the program, `wrapper` a command that runs it; a run that
 // does not end by itself within the timeout is killed and fails instead of hanging the suite.
@@ -33,14 +32,7 @@ ProgramRun Islands(const std::string& args, const std::string& env = "SDL_VIDEOD
         " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -s KILL "
         "60 " +
         wrapper + " " + ISLANDS_BINARY + " " + args + " 2>&1";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunShell(command);
 }
 
 std::string DataDir(const TempDir& dir) {

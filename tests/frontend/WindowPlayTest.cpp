@@ -13,6 +13,7 @@
 
 #include "engine/Color.h"
 #include "scenes/Templates.h"
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 // The real program in a real window under Xvfb: the start screen's play button is clicked by
@@ -20,6 +21,9 @@
 // what its regions show, not pixel by pixel.
 
 namespace {
+
+using testing_support::ProgramRun;
+using testing_support::RunShell;
 
 struct Image {
     int width = 0, height = 0;
@@ -65,11 +69,6 @@ bool IsShadeOf(engine::Color c, engine::Color skin) {
     return dr * dr + dg * dg < 0.04f * 0.04f;
 }
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
-
 ProgramRun RunOnce(const std::filesystem::path& dir, const std::string& args, int server) {
     const std::string command =
         "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy " +
@@ -78,14 +77,7 @@ ProgramRun RunOnce(const std::filesystem::path& dir, const std::string& args, in
         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -n " + std::to_string(server) +
         " -s '-screen 0 1280x1024x24' " + ISLANDS_BINARY + " --data-dir '" +
         (dir / "data").string() + "' " + args + " 2>&1";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunShell(command);
 }
 
 ProgramRun Play(const std::filesystem::path& dir, const std::string& args) {
