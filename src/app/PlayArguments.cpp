@@ -24,6 +24,9 @@ void AddOptions(CLI::App& to, PlayCommand& play, std::vector<CLI::Option*>* adde
         to.add_option("--input", play.window.input,
                       "scripted pointer and key input (tests; see the README)"),
         to.add_flag("--report", play.window.report, "print the frame-time median and p99"),
+        to.add_flag("--debug", play.window.debug,
+                    "diagnostics: the F1 overlay, developer controls, every log line on the "
+                    "terminal"),
     };
     if (added) *added = options;
 }

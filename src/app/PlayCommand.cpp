@@ -6,6 +6,7 @@
 #include <iostream>
 #include <random>
 
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
@@ -43,6 +44,8 @@ int PlayCommand::Run() const {
     ads.viewer = platform::AdViewer::Window;
     platform::AdService::Install(std::make_unique<platform::LocalAdService>(ads));
 
+    // The player's terminal shows what went wrong; the log file keeps every line.
+    engine::Log::TerminalShowsAll(window.debug);
     frontend::PlayOptions options = window;
     options.lang = lang;
     options.offline = offline;

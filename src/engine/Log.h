@@ -37,6 +37,9 @@ class Log {
     static bool AddFile(const std::string& path, std::string& error);
     // Stops writing to the files added.
     static void CloseFiles();
+    // The terminal shows every line, or (false) only the errors; the files always keep
+    // everything.
+    static void TerminalShowsAll(bool all);
 };
 
 }  // namespace engine

@@ -16,6 +16,8 @@ struct PlayOptions {
     std::string screenshot;
     std::string input;  // an InputScript
     bool report = false;
+    // Diagnostics from the start: the F1 overlay shown, developer controls in the settings.
+    bool debug = false;
     // The desktop pauses when the window loses focus; the browser's page pauses when it is
     // hidden (its main loop tells the session), not when another frame of it takes focus.
 #ifdef __EMSCRIPTEN__

@@ -65,6 +65,8 @@ PlaySession::PlaySession(engine::World& world, PlayOptions options)
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // nothing of ours is ImGui's to remember
     fonts_.Load();
+    overlay_.visible = options_.debug;
+    platform::Services::SetDiagnostics(options_.debug);
     glReady_ = StartGl();
 }
 
@@ -74,6 +76,7 @@ PlaySession::~PlaySession() {
     events_.reset();
     audio_.reset();
     if (device_) platform::Services::SetDevice(nullptr);
+    platform::Services::SetDiagnostics(false);
     window_.reset();
     SDL_Quit();
 }
@@ -281,7 +284,10 @@ bool PlaySession::Tick() {
     while (SDL_PollEvent(&e)) events_->Handle(e, tree_, window_->PixelsPerPoint(), flags);
     quit_ = flags.quit;
     if (flags.toggleFullscreen) window_->ToggleFullscreen();
-    if (flags.toggleDebug) overlay_.Toggle();
+    if (flags.toggleDebug) {
+        overlay_.Toggle();
+        platform::Services::SetDiagnostics(overlay_.visible);
+    }
     // Drivers with robustness say when they reset the context under us; asked about once a
     // second, since the question waits for the GPU.
     if (glReady_ && robust_ && frame % 60 == 0 && GlWasReset()) flags.contextLost = true;

@@ -77,7 +77,8 @@ void Generator::HelpPlayer() {
     AdvertManager::OnClose.Add(screen, [screen] {
         if (screen) screen->StartGame();
     });
-    AdBonus::StartUnitBonus(this);
+    // Offline there is no ad and so no bonus; the player is told why nothing happened.
+    if (!AdBonus::StartUnitBonus(this) && screen) screen->ShowNoConnection();
 }
 
 void Generator::SpawnHelp() {

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/Button.h"
+#include "engine/Image.h"
 #include "engine/Prefs.h"
+#include "frontend/MenuNavigator.h"
 #include "frontend/UiTree.h"
 #include "screens/StoredKeys.h"
+#include "support/FindUi.h"
 #include "support/GameSceneWorld.h"
 
 namespace {
@@ -40,5 +43,65 @@ TEST(ScreenLayers, PanelsOpenedOverTheStartScreenTakeThePressesOnTheirButtons) {
         shown.SetActive(false);
     }
 }
+
+// While a modal panel is up, Tab, arrows and the d-pad (the navigator's two moves) reach only
+// its own controls, and a press on the settings gear outside it reaches nothing: one rule for
+// the keys and the pointer. On the first start the terms panel is that panel.
+struct ModalCase {
+    const char* panel;
+    bool firstStart;  // the terms not answered yet: their panel is up
+};
+
+class ModalPanels : public ::testing::TestWithParam<ModalCase> {};
+
+TEST_P(ModalPanels, KeysAndPointerReachOnlyThePanelsControls) {
+    const ModalCase c = GetParam();
+    testing_support::GameSceneWorld g;
+    g.t.world.SetScreenSize({540, 960});
+    if (!c.firstStart) engine::Prefs::SetInt(StoredKeys::TermsServiceShow, 1);
+    g.Load();
+    engine::SceneObject& shown = testing_support::Named<engine::Image>(c.panel).GetObject();
+    shown.SetActive(true);
+    frontend::UiTree tree;
+    tree.Build(g.t.world);
+    ASSERT_TRUE(tree.ModalUp());
+
+    auto inside = [&](const engine::Selectable* s) {
+        return s && s->GetObject().GetTransform().IsChildOf(shown.GetTransform());
+    };
+    frontend::MenuNavigator nav;
+    int focused = 0;
+    for (int i = 0; i < 12; ++i) {
+        nav.Step(tree, i < 6 ? 1 : -1);
+        EXPECT_TRUE(inside(nav.Focused().Get())) << "Tab " << i;
+        focused += nav.Focused() ? 1 : 0;
+    }
+    const engine::Vec2 directions[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (int i = 0; i < 16; ++i) {
+        nav.Move(tree, directions[i % 4]);
+        EXPECT_TRUE(inside(nav.Focused().Get())) << "arrow " << i;
+    }
+    EXPECT_GT(focused, 0);
+
+    const frontend::UiTree::Item* gear = tree.Find("SettingsButton");
+    ASSERT_NE(gear, nullptr);
+    EXPECT_EQ(tree.HitTest(gear->rect.Center()).Get(), nullptr);
+    // Gone, the panel gives the rest of the screen back.
+    shown.SetActive(false);
+    if (c.firstStart)
+        testing_support::Named<engine::Image>("TermsOfService").GetObject().SetActive(false);
+    tree.Build(g.t.world);
+    EXPECT_FALSE(tree.ModalUp());
+    EXPECT_NE(tree.HitTest(gear->rect.Center()).Get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPanel, ModalPanels,
+    ::testing::Values(ModalCase{"TermsOfService", true}, ModalCase{"Settings", true},
+                      ModalCase{"Settings", false}, ModalCase{"AdsLoadingPanel", false},
+                      ModalCase{"RateUs", false}, ModalCase{"ScoreMenu", false}),
+    [](const ::testing::TestParamInfo<ModalCase>& p) {
+        return std::string{p.param.panel} + (p.param.firstStart ? "OnFirstStart" : "");
+    });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -67,12 +68,14 @@ bool IsShadeOf(engine::Color c, engine::Color skin) {
 
 struct ProgramRun {
     int exitCode = -1;
-    std::string output;
+    std::string output;  // the terminal's: warnings and errors only
+    std::string log;     // the log file's: every line
 };
 
-ProgramRun RunOnce(const std::filesystem::path& dir, const std::string& args, int server) {
+ProgramRun RunOnce(const std::filesystem::path& dir, const std::string& args, int server,
+                   const std::string& sound) {
     const std::string command =
-        "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy " +
+        "cd '" + dir.string() + "' && " + sound + " " +
         // The GL driver leaks from a library it unloads again, which no suppression can name;
         // the window code's own leaks are checked by the unit tests.
         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -n " + std::to_string(server) +
@@ -85,16 +88,20 @@ ProgramRun RunOnce(const std::filesystem::path& dir, const std::string& args, in
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream log{dir / "data" / "islands.log"};
+    run.log.assign(std::istreambuf_iterator<char>{log}, std::istreambuf_iterator<char>{});
     return run;
 }
 
-ProgramRun Play(const std::filesystem::path& dir, const std::string& args) {
+// Sound goes nowhere unless the test asks for the machine's own device.
+ProgramRun Play(const std::filesystem::path& dir, const std::string& args,
+                const std::string& sound = "SDL_AUDIODRIVER=dummy") {
     // Other test runs on the machine start their own X servers: the search begins elsewhere
     // for each, and a server number taken between xvfb-run's check and its start is tried
     // again on another (the game itself never ran then).
     ProgramRun run;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        run = RunOnce(dir, args, 100 + (getpid() + attempt * 97) % 800);
+        run = RunOnce(dir, args, 100 + (getpid() + attempt * 97) % 800, sound);
         if (run.output.find("Xvfb failed to start") == std::string::npos) break;
     }
     return run;
@@ -116,16 +123,19 @@ TEST(WindowPlayTest, PlayButtonClickedAndStickDraggedShowsTheGame) {
                                                 "; 40 click Play; 60 drag 0.5 0.7 0.62 0.6 300;"
                                                 " 150 lose-context; 200 unfocus 260'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("StartGame"), std::string::npos) << run.output;
+    EXPECT_NE(run.log.find("StartGame"), std::string::npos) << run.log;
     // No game time passes while the window is out of focus: 60 of the 330 frames.
     EXPECT_NE(run.output.find("frames 270,"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("game time 4.50 s"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("paused"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("resumed"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("GL context lost, rebuilding"), std::string::npos) << run.output;
+    EXPECT_NE(run.log.find("paused"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("resumed"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("GL context lost, rebuilding"), std::string::npos) << run.log;
     EXPECT_NE(run.output.find("GL errors 0"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("GL error "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("input: no UI object"), std::string::npos) << run.output;
+    // The game's chatter stays in the file; the terminal keeps the report and what went wrong.
+    for (const char* chatter : {"StartGame", "PP0", "1.000000", "Load:", "English", "ALSA"})
+        EXPECT_EQ(run.output.find(chatter), std::string::npos) << chatter << " in\n" << run.output;
 
     // The start screen: its green play button near the bottom.
     const Image startScreen = Load(start);
@@ -163,8 +173,8 @@ TEST(WindowPlayTest, HouseAdWatchedToItsEndAndClosedPaysTheBonus) {
                                 " 150 shot " +
                                     shot + "; 460 click 0.898 0.057'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("Ad status: rewarded"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("StartGame"), std::string::npos) << run.output;
+    EXPECT_NE(run.log.find("Ad status: rewarded"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("StartGame"), std::string::npos) << run.log;
 
     // While it showed, the ad covered the whole window, dark but for its picture and its green
     // click-through.
@@ -174,4 +184,19 @@ TEST(WindowPlayTest, HouseAdWatchedToItsEndAndClosedPaysTheBonus) {
         image.Share(0.0f, 0.0f, 1.0f, 1.0f, [](engine::Color c) { return c.r + c.g + c.b < 0.9f; }),
         0.7);
     EXPECT_GT(image.Share(0.3f, 0.79f, 0.7f, 0.84f, IsGreen), 0.8);
+}
+
+// With the machine's own sound (none on a test machine: its library complains at length), the
+// terminal shows nothing of the game's chatter nor of the sound library's: the file has it all.
+TEST(WindowPlayTest, TheTerminalKeepsToWarningsAndErrors) {
+    testing_support::TempDir dir;
+    const ProgramRun run = Play(dir.Path(), "--frames 30 --input '20 click Accept'", "");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[info]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ALSA"), std::string::npos) << run.output;
+    EXPECT_NE(run.log.find("[info]"), std::string::npos) << run.log;
+    // Asked for, the diagnostics put every line on the terminal too.
+    const ProgramRun debug = Play(dir.Path(), "--frames 5 --debug");
+    ASSERT_EQ(debug.exitCode, 0) << debug.output;
+    EXPECT_NE(debug.output.find("[info]"), std::string::npos) << debug.output;
 }
