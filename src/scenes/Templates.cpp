@@ -23,16 +23,18 @@ using Varn::IslandsNamespace::UnitsIsland;
 using Varn::UnitNamespace::Unit;
 
 const Palette& GamePalette() {
-    // Colour-blind-distinguishable hues; units wear a darker shade of their group's colour.
+    // Eight colours chosen so that every pair stays apart on the water for normal vision and for
+    // the three common colour-vision deficiencies, and apart from the water and the neutral
+    // tiles too (the palette test measures it); units wear a darker shade of their group's.
     static const Palette palette = [] {
         struct Skin {
             const char* tile;
             const char* unit;
         };
-        const Skin skins[] = {{"#E69F00", "#A87400"}, {"#56B4E9", "#2F7FAF"},
-                              {"#009E73", "#006B4E"}, {"#F0E442", "#B3A81F"},
-                              {"#0072B2", "#004C78"}, {"#D55E00", "#953F00"},
-                              {"#CC79A7", "#8F4E73"}, {"#F2F2F2", "#9A9A9A"}};
+        const Skin skins[] = {{"#EE5511", "#A63B0C"}, {"#CCEE00", "#8FA700"},
+                              {"#AA99FF", "#6F5FC4"}, {"#77BBBB", "#4A8484"},
+                              {"#993355", "#66203A"}, {"#CCFFFF", "#8CB8B8"},
+                              {"#AA7777", "#764F4F"}, {"#554400", "#2E2500"}};
         Palette p;
         for (size_t i = 0; i < std::size(skins); ++i) {
             p.tiles.push_back(MakeMaterial("Skin" + std::to_string(i), skins[i].tile));
