@@ -132,6 +132,19 @@ void DressGroup(IslandSystem& group, engine::SceneObject& root) {
     group.ScoreText = &makeLabel("Score", 1.8f, 48.0f);
 }
 
+// A shape over the group's centre that says whose it is whatever its colour: the player's ring,
+// an enemy's flag, the boss's crown. It rides the group, not a tile, so that a tile taken over
+// does not carry it off.
+void Mark(engine::SceneObject& root, const char* name, engine::MeshKind kind, const char* hex,
+          Vec3 position, float scale) {
+    engine::SceneObject& o = root.GetWorld().CreateObject(name, &root.GetTransform());
+    o.GetTransform().SetLocalPosition(position);
+    o.GetTransform().SetLocalScale(Vec3{scale});
+    auto& look = o.AddBehaviour<engine::MeshRenderer>();
+    look.mesh = kind;
+    look.material = MakeMaterial(name, hex);
+}
+
 // A dressed group steered by its own AI, as enemies and the boss are.
 Varn::Utility::FreeInputIslandSystem& AiGroup(engine::SceneObject& root) {
     auto& group = root.AddBehaviour<Varn::Utility::FreeInputIslandSystem>();
@@ -226,6 +239,7 @@ const engine::Template& Templates::PlayerGroup() {
             group.Islands = {&centre, &left, &right};
             SeatUnit(group, centre);
             SeatUnit(group, centre);
+            Mark(root, "PlayerRing", engine::MeshKind::Ring, "#FFFFFF", Vec3{0, 0.05f, 0}, 3.4f);
         }};
     return tmpl;
 }
@@ -238,6 +252,8 @@ const engine::Template& Templates::EnemyGroup() {
                                            group.Islands = {&tile};
                                            SeatUnit(group, tile);
                                            SeatUnit(group, tile);
+                                           Mark(root, "EnemyFlag", engine::MeshKind::Flag,
+                                                "#1C1C1C", Vec3{-0.75f, 0.3f, -0.75f}, 1.0f);
                                        }};
     return tmpl;
 }
@@ -258,6 +274,9 @@ const engine::Template& Templates::BossGroup() {
                 root.GetWorld().CreateObject("IconPlacer", &root.GetTransform());
             icon.GetTransform().SetLocalPosition(Vec3{0, 3, 0});
             group.IconPlacer = &icon.GetTransform();
+            Mark(root, "EnemyFlag", engine::MeshKind::Flag, "#1C1C1C", Vec3{-0.75f, 0.3f, -0.75f},
+                 1.2f);
+            Mark(root, "BossCrown", engine::MeshKind::Crown, "#FFC400", Vec3{0, 1.5f, 0}, 1.3f);
         }};
     return tmpl;
 }

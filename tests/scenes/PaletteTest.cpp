@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/MeshRenderer.h"
+#include "engine/World.h"
 #include "scenes/Templates.h"
+#include "support/TestWorld.h"
 
 // The groups' colours measured as a player sees them: every pair's colour difference (CIEDE2000)
 // for normal vision and for simulated protanopia, deuteranopia and tritanopia (full-strength
@@ -185,6 +188,37 @@ TEST(Palette, EveryPairOfGroupColoursStaysApartForEveryVision) {
     }
     std::printf("least between groups %.1f, least from the water and neutral tiles %.1f\n",
                 leastPair, leastScenery);
+}
+
+}  // namespace
+
+namespace {
+
+// Sides told apart by shape: the player's group floats in a ring, an enemy flies a flag, the
+// boss wears a crown; none carries another's mark.
+TEST(SideMarks, EachKindOfGroupCarriesItsOwnShape) {
+    struct Case {
+        const engine::Template& group;
+        std::vector<engine::MeshKind> has, hasNot;
+    };
+    using K = engine::MeshKind;
+    const Case cases[] = {
+        {scenes::Templates::PlayerGroup(), {K::Ring}, {K::Flag, K::Crown}},
+        {scenes::Templates::EnemyGroup(), {K::Flag}, {K::Ring, K::Crown}},
+        {scenes::Templates::BossGroup(), {K::Flag, K::Crown}, {K::Ring}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group.name);
+        testing_support::TestWorld t;
+        engine::SceneObject& root = engine::Copy(c.group, nullptr, engine::Vec3{0.0f});
+        std::vector<engine::MeshKind> kinds;
+        for (engine::MeshRenderer* r : root.GetBehavioursInChildren<engine::MeshRenderer>())
+            kinds.push_back(r->mesh);
+        for (K k : c.has)
+            EXPECT_NE(std::find(kinds.begin(), kinds.end(), k), kinds.end()) << ToString(k);
+        for (K k : c.hasNot)
+            EXPECT_EQ(std::find(kinds.begin(), kinds.end(), k), kinds.end()) << ToString(k);
+    }
 }
 
 }  // namespace
