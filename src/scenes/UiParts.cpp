@@ -72,7 +72,9 @@ engine::Toggle& UiParts::MakeToggle(engine::SceneObject& parent, const std::stri
     engine::Image& box = Panel(parent, name, anchor, position, Vec2{560, 110}, "#1B4F72");
     auto& toggle = box.AddBehaviour<engine::Toggle>();
     toggle.SetIsOnWithoutNotify(true);
-    Label(box.GetObject(), "Label", Vec2{0.5f}, Vec2{0.0f}, Vec2{520, 100}, text, 44.0f);
+    // The label keeps to the row's left, clear of the switch the front end draws on its right.
+    Label(box.GetObject(), "Label", Vec2{0.5f}, Vec2{-95, 0}, Vec2{330, 100}, text, 44.0f)
+        .alignment = engine::TextElement::Alignment::Left;
     return toggle;
 }
 
