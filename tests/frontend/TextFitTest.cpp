@@ -12,11 +12,13 @@
 #include "engine/UiRect.h"
 #include "engine/World.h"
 #include "frontend/TextFit.h"
+#include "frontend/TextFitCheck.h"
 #include "frontend/UiFonts.h"
 #include "frontend/UiTree.h"
+#include "platform/Device.h"
+#include "scenes/GameScene.h"
 #include "screens/LanguageFiles.h"
-#include "screens/StoredKeys.h"
-#include "support/GameSceneWorld.h"
+#include "support/Installed.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -98,37 +100,28 @@ void PrintTo(const FitCase& c, std::ostream* os) {
 class EveryLanguage : public ::testing::TestWithParam<FitCase> {};
 
 // Every language's texts laid out in their boxes, with every panel up, at the reference canvas
-// and at the smallest screen: none needs cutting.
+// and at the smallest screen: none needs cutting. This is the check `check-assets` runs.
 TEST_P(EveryLanguage, EveryTextFitsItsBoxAtTheMinimumSize) {
     const FitCase c = GetParam();
-    Fonts f;
-    testing_support::GameSceneWorld g;
-    g.t.world.SetScreenSize(c.screen);
-    g.device->language = c.language;
-    g.Load();
-    std::map<std::string, std::string> keys;  // text -> key
+    frontend::TextFitCheck::Language language{c.language, c.language + ".json", {}};
     for (const engine::TextFile& file : LanguageFiles::Load({c.language})) {
         auto data = LanguageFiles::Read(file);
         ASSERT_TRUE(data) << data.Error();
-        for (const auto& item : data->items) keys[item.value] = item.key;
+        for (const auto& item : data->items) language.keyOf[item.value] = item.key;
     }
-    ASSERT_FALSE(keys.empty());
-    // Every text shown, whatever panel it belongs to.
-    for (engine::TextElement* t : engine::FindAll<engine::TextElement>(true))
-        for (engine::Transform* at = &t->GetTransform(); at; at = at->Parent())
-            at->GetObject().SetActive(true);
-    frontend::UiTree tree;
-    tree.Build(g.t.world);
-    const auto over = frontend::TextFit::Overflowing(
-        tree, f.fonts.Text(), [&](const std::string& s) { return keys.count(s) > 0; });
+    ASSERT_FALSE(language.keyOf.empty());
+    testing_support::Installed<platform::RecordingDevice> device;
+    const auto load = [&](engine::World& world, const std::string& name) {
+        device->language = name;
+        scenes::GameScene::Register(world);
+        world.LoadScene(scenes::GameScene::Index);
+        world.StepFrame();
+    };
     size_t checked = 0;
-    for (const auto& item : tree.Items())
-        if (auto* t = dynamic_cast<engine::TextElement*>(item.element); t && keys.count(t->text))
-            ++checked;
+    for (const std::string& problem :
+         frontend::TextFitCheck::Problems({language}, load, {c.screen}, &checked))
+        ADD_FAILURE() << problem;
     EXPECT_GE(checked, 25u);  // the start screen, the settings, the result, the terms...
-    for (const auto& o : over)
-        ADD_FAILURE() << c.language << ": " << keys[o.text] << " (\"" << o.text << "\") in "
-                      << o.object << ", a box of " << o.box.x << " x " << o.box.y;
 }
 
 std::vector<FitCase> Cases() {
