@@ -15,6 +15,7 @@
 #include "platform/LocalAdService.h"
 #include "scenes/StartupScene.h"
 #include "scenes/Templates.h"
+#include "screens/LocalizationManager.h"
 
 namespace app {
 
@@ -50,6 +51,10 @@ int PlayCommand::Run() const {
     options.lang = lang;
     options.offline = offline;
     options.notice = data.Notice();
+    options.texts = [](const std::string& key) {
+        const std::string text = LocalizationManager::Localized(key);
+        return text == "Error" ? std::string{} : text;
+    };
     auto session = std::make_unique<frontend::PlaySession>(world, options);
     world.LoadSceneNow(0);
     const int code = frontend::RunMainLoop(std::move(owned), std::move(session));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace frontend {
@@ -25,6 +26,9 @@ struct PlayOptions {
 #else
     bool pauseOnFocusLoss = true;
 #endif
+    // The game's text for a key in the player's language, empty where it has none: for what
+    // the front end draws itself (the house ad's labels).
+    std::function<std::string(const std::string& key)> texts;
     std::string notice;  // one line shown over the game throughout (progress not kept...)
 };
 

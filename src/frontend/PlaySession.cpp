@@ -66,6 +66,7 @@ PlaySession::PlaySession(engine::World& world, PlayOptions options)
     ImGui::GetIO().IniFilename = nullptr;  // nothing of ours is ImGui's to remember
     fonts_.Load();
     overlay_.visible = options_.debug;
+    adOverlay_.SetTexts(options_.texts);
     platform::Services::SetDiagnostics(options_.debug);
     glReady_ = StartGl();
 }

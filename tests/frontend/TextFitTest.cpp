@@ -11,6 +11,7 @@
 #include "engine/TextElement.h"
 #include "engine/UiRect.h"
 #include "engine/World.h"
+#include "frontend/HouseAdOverlay.h"
 #include "frontend/TextFit.h"
 #include "frontend/TextFitCheck.h"
 #include "frontend/UiFonts.h"
@@ -18,6 +19,7 @@
 #include "platform/Device.h"
 #include "scenes/GameScene.h"
 #include "screens/LanguageFiles.h"
+#include "screens/LocalizationManager.h"
 #include "support/Installed.h"
 #include "support/TestWorld.h"
 
@@ -138,5 +140,30 @@ INSTANTIATE_TEST_SUITE_P(AtEachSize, EveryLanguage, ::testing::ValuesIn(Cases())
                                     std::to_string(static_cast<int>(p.param.screen.x)) + "x" +
                                     std::to_string(static_cast<int>(p.param.screen.y));
                          });
+
+}  // namespace
+
+namespace {
+
+// The house ad's own labels come from the language files like every other text; a key the
+// game lacks keeps the English label.
+TEST(HouseAdLabels, ComeFromThePlayersLanguage) {
+    testing_support::Installed<platform::RecordingDevice> device;
+    device->language = "French";
+    testing_support::TestWorld t;
+    scenes::GameScene::Register(t.world);
+    t.world.LoadScene(scenes::GameScene::Index);
+    t.RunFrames(1);
+    frontend::HouseAdOverlay overlay;
+    EXPECT_EQ(overlay.Label("AD_SKIP", "skip"), "skip");  // no texts given: English
+    overlay.SetTexts([](const std::string& key) {
+        const std::string text = LocalizationManager::Localized(key);
+        return text == "Error" ? std::string{} : text;
+    });
+    EXPECT_EQ(overlay.Label("AD_LABEL", "AD"), "PUB");
+    EXPECT_EQ(overlay.Label("AD_SKIP", "skip"), "passer");
+    EXPECT_EQ(overlay.Label("AD_OPEN", "OPEN ›"), "OUVRIR ›");
+    EXPECT_EQ(overlay.Label("NO_SUCH_KEY", "fallback"), "fallback");
+}
 
 }  // namespace
