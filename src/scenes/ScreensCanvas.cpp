@@ -9,6 +9,7 @@
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"
 #include "levels/LevelManager.h"
+#include "scenes/StartLayout.h"
 #include "scenes/Templates.h"
 #include "scenes/UiParts.h"
 #include "screens/NewTerms.h"
@@ -168,6 +169,13 @@ ScreensCanvas ScreensCanvas::Build(const GameCanvas& canvas,
     notice.color = UiParts::Hex("#F5B7B1");
     notice.GetObject().SetActive(false);
     screen.NoConnection = &notice.GetObject();
+
+    // Wide windows put the skins beside the rest.
+    auto& layout = panel.AddBehaviour<StartLayout>();
+    for (engine::Transform* child : panel.GetTransform().Children()) {
+        const std::string& name = child->GetObject().Name();
+        layout.Add(child->GetObject(), name == "SkinsTitle" || name.rfind("Skin", 0) == 0);
+    }
 
     BuildTerms(canvas, built);
     BuildAdButtons(canvas);
