@@ -9,7 +9,8 @@ namespace frontend {
 // How `islands play` was asked to run.
 struct PlayOptions {
     bool fullscreen = false;
-    std::string lang;  // the system language's English name, overriding the system's
+    int width = 540, height = 960;  // the window's size in points
+    std::string lang;               // the system language's English name, overriding the system's
     bool offline = false;
     // Test runs: a fixed number of frames, each one target frame long in game time whatever
     // the machine takes, then a screenshot of the last one.

@@ -49,6 +49,8 @@ PlaySession::PlaySession(engine::World& world, PlayOptions options)
     }
     Window::Options w;
     w.fullscreen = options_.fullscreen;
+    w.width = options_.width;
+    w.height = options_.height;
     window_ = std::make_unique<Window>(w);
     if (!window_->Ok()) {
         engine::Log::Error("window: no OpenGL 3.3 or GLES 3.0 context: " + window_->Error());
