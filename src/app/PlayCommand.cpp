@@ -45,8 +45,11 @@ int PlayCommand::Run() const {
     ads.viewer = platform::AdViewer::Window;
     platform::AdService::Install(std::make_unique<platform::LocalAdService>(ads));
 
-    // The player's terminal shows what went wrong; the log file keeps every line.
+    // The player's terminal shows what went wrong; the log file keeps every line. A browser's
+    // console is the developer's own view, which the player never sees: it keeps every line.
+#ifndef __EMSCRIPTEN__
     engine::Log::TerminalShowsAll(window.debug);
+#endif
     frontend::PlayOptions options = window;
     options.lang = lang;
     options.offline = offline;
