@@ -49,8 +49,8 @@ bool AdBonus::Request(const char* placement, const engine::Ref<Owner>& owner, F 
     return true;
 }
 
-void AdBonus::StartUnitBonus(engine::Ref<Generator> generator) {
-    Request(kReinforcementOnStart, generator, [generator](const platform::AdReward&) {
+bool AdBonus::StartUnitBonus(engine::Ref<Generator> generator) {
+    return Request(kReinforcementOnStart, generator, [generator](const platform::AdReward&) {
         if (!generator) return;
         engine::Log::Write("Reward");
         ++paid_;

@@ -19,7 +19,8 @@ class AdBonus {
     static constexpr const char* kReinforcementOnEndStage = "reinforcement_on_end_stage";
     static constexpr const char* kMoreMoneyOnEndStage = "more_money_on_end_stage";
 
-    static void StartUnitBonus(engine::Ref<Varn::GeneratorNameSpace::Generator> generator);
+    // False when no ad can be shown (no connection): nothing is offered and nothing is owed.
+    static bool StartUnitBonus(engine::Ref<Varn::GeneratorNameSpace::Generator> generator);
     static void UnitsReward(engine::Ref<Varn::GeneratorNameSpace::Generator> generator);
     static void MoneyReward(engine::Ref<ScoreMenu> scoreMenu);
     static void MoreMoney(engine::Ref<ScoreMenu> scoreMenu);

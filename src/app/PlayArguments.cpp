@@ -17,6 +17,10 @@ void AddOptions(CLI::App& to, PlayCommand& play, std::vector<CLI::Option*>* adde
         to.add_option("--data-dir", play.dataDir, "where preferences, events and the log are kept"),
         to.add_option("--seed", play.seed, "seed of the game's random numbers"),
         to.add_flag("--fullscreen", play.window.fullscreen, "start in fullscreen (F11 toggles)"),
+        to.add_option("--width", play.window.width, "the window's width in points")
+            ->check(CLI::Range(200, 8192)),
+        to.add_option("--height", play.window.height, "the window's height in points")
+            ->check(CLI::Range(200, 8192)),
         to.add_option("--frames", play.window.frames, "run this many frames, then quit (tests)")
             ->check(CLI::Range(uint64_t{1}, frontend::InputScript::kMostFrames)),
         to.add_option("--screenshot", play.window.screenshot,
@@ -24,6 +28,9 @@ void AddOptions(CLI::App& to, PlayCommand& play, std::vector<CLI::Option*>* adde
         to.add_option("--input", play.window.input,
                       "scripted pointer and key input (tests; see the README)"),
         to.add_flag("--report", play.window.report, "print the frame-time median and p99"),
+        to.add_flag("--debug", play.window.debug,
+                    "diagnostics: the F1 overlay, developer controls, every log line on the "
+                    "terminal"),
     };
     if (added) *added = options;
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <random>
 
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
@@ -14,6 +15,7 @@
 #include "platform/LocalAdService.h"
 #include "scenes/StartupScene.h"
 #include "scenes/Templates.h"
+#include "screens/LocalizationManager.h"
 
 namespace app {
 
@@ -43,10 +45,19 @@ int PlayCommand::Run() const {
     ads.viewer = platform::AdViewer::Window;
     platform::AdService::Install(std::make_unique<platform::LocalAdService>(ads));
 
+    // The player's terminal shows what went wrong; the log file keeps every line. A browser's
+    // console is the developer's own view, which the player never sees: it keeps every line.
+#ifndef __EMSCRIPTEN__
+    engine::Log::TerminalShowsAll(window.debug);
+#endif
     frontend::PlayOptions options = window;
     options.lang = lang;
     options.offline = offline;
     options.notice = data.Notice();
+    options.texts = [](const std::string& key) {
+        const std::string text = LocalizationManager::Localized(key);
+        return text == "Error" ? std::string{} : text;
+    };
     auto session = std::make_unique<frontend::PlaySession>(world, options);
     world.LoadSceneNow(0);
     const int code = frontend::RunMainLoop(std::move(owned), std::move(session));

@@ -5,15 +5,44 @@
 #include "app/PlayArguments.h"
 #include "app/PlayCommand.h"
 #include "engine/TextFile.h"
+#include "engine/World.h"
+#include "frontend/TextFitCheck.h"
 #include "levels/AssetChecker.h"
 #include "platform/BuildSettings.h"
+#include "platform/Device.h"
 #include "platform/Version.h"
 #include "scenes/GameCamera.h"
+#include "scenes/GameScene.h"
 #include "scenes/Templates.h"
 #include "screens/LanguageFiles.h"
 #include "sim/SimCommand.h"
 
 namespace {
+
+// Every language's texts laid out in the game's boxes; one line for each that cannot fit.
+std::vector<std::string> TextsThatDoNotFit() {
+    std::vector<frontend::TextFitCheck::Language> languages;
+    for (const engine::TextFile& file : LanguageFiles::Load(LanguageFiles::Shipped())) {
+        auto data = LanguageFiles::Read(file);
+        if (!data) continue;  // the language files' own check names it
+        frontend::TextFitCheck::Language language{LanguageFiles::LanguageOf(file), file.name, {}};
+        for (const LocalizationItem& item : data->items) language.keyOf[item.value] = item.key;
+        languages.push_back(std::move(language));
+    }
+    const auto load = [](engine::World& world, const std::string& name) {
+        auto device = std::make_unique<platform::HeadlessDevice>();
+        device->offline = true;
+        device->languageOverride = name;
+        platform::Services::SetDevice(std::move(device));
+        scenes::GameScene::Register(world);
+        world.LoadScene(scenes::GameScene::Index);
+        world.StepFrame();
+    };
+    std::vector<std::string> problems =
+        frontend::TextFitCheck::Problems(languages, load, frontend::TextFitCheck::Screens());
+    platform::Services::SetDevice(nullptr);
+    return problems;
+}
 
 // Every problem of the shipped settings, one a line; non-zero when there is one.
 int CheckAssets(const std::string& assets) {
@@ -22,6 +51,7 @@ int CheckAssets(const std::string& assets) {
     std::vector<std::string> problems =
         Varn::GeneratorNameSpace::AssetChecker::Check(scenes::GameCamera::StartView());
     for (std::string& p : LanguageFiles::Check()) problems.push_back(std::move(p));
+    for (std::string& p : TextsThatDoNotFit()) problems.push_back(std::move(p));
     if (auto settings = platform::BuildSettings::Load(); !settings)
         problems.push_back(settings.Error());
     for (const std::string& p : problems) std::cerr << p << '\n';
@@ -46,7 +76,8 @@ static int Run(int argc, char** argv) {
     std::string assets;
     CLI::App* check = app.add_subcommand(
         "check-assets",
-        "Check the level settings, language files and build settings; name every problem.");
+        "Check the level settings, language files (every text fits its box) and build "
+        "settings; name every problem.");
     check->add_option("--assets", assets, "the assets folder to check (default: the game's)")
         ->check(CLI::ExistingDirectory);
 

@@ -12,6 +12,9 @@ class Image : public UiElement {
   public:
     Color color{};
     std::string sprite;  // empty: a plain rectangle
+    // A panel that holds the pointer and the keys while it is up: nothing outside it can be
+    // pressed or focused until it goes.
+    bool modal = false;
 };
 
 }  // namespace engine

@@ -76,6 +76,12 @@ void Log::CloseFiles() {
                 sinks.end());
 }
 
+void Log::TerminalShowsAll(bool all) {
+    for (const spdlog::sink_ptr& sink : spdlog::default_logger()->sinks())
+        if (!dynamic_cast<FileSink*>(sink.get()))
+            sink->set_level(all ? spdlog::level::trace : spdlog::level::warn);
+}
+
 Log::Capture::Capture() : previous_(ActiveCapture()) {
     ActiveCapture() = this;
 }

@@ -38,6 +38,9 @@ class Log {
     static Result<void> AddFile(const std::string& path);
     // Stops writing to the files added.
     static void CloseFiles();
+    // The terminal shows every line, or (false) only the errors; the files always keep
+    // everything.
+    static void TerminalShowsAll(bool all);
 };
 
 }  // namespace engine

@@ -26,6 +26,12 @@ std::string_view ToString(MeshKind kind) {
             return "cylinder";
         case MeshKind::Marker:
             return "marker";
+        case MeshKind::Ring:
+            return "ring";
+        case MeshKind::Flag:
+            return "flag";
+        case MeshKind::Crown:
+            return "crown";
     }
     return "unknown";
 }

@@ -10,7 +10,24 @@
 namespace engine {
 
 // The shapes the front end knows how to draw.
-enum class MeshKind { Box, Tile, Figure, Chest, Mine, Sail, Plane, Bar, Sphere, Cylinder, Marker };
+// Ring, Flag and Crown tell the sides apart by more than colour: the player's group floats in a
+// ring, enemies fly a flag, the boss wears a crown.
+enum class MeshKind {
+    Box,
+    Tile,
+    Figure,
+    Chest,
+    Mine,
+    Sail,
+    Plane,
+    Bar,
+    Sphere,
+    Cylinder,
+    Marker,
+    Ring,
+    Flag,
+    Crown
+};
 
 std::string_view ToString(MeshKind kind);
 

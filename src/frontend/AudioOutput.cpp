@@ -1,6 +1,12 @@
 #include "frontend/AudioOutput.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
@@ -11,9 +17,38 @@ namespace frontend {
 
 namespace {
 constexpr int kChannels = 24;
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// The sound library prints its complaints (no card, no default device) on the terminal by
+// itself; they go to the log file instead, which the terminal does not show unless asked.
+void SoundLibraryMessage(const char* file, int line, const char* function, int err,
+                         const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    engine::Log::Write(std::string{"sound: "} + (function ? function : "?") + ": " + text +
+                       (err != 0 ? " (" + std::to_string(err) + ")" : "") + " [" +
+                       (file ? file : "?") + ":" + std::to_string(line) + "]");
 }
 
+// Looked up at run time: SDL opens the library the same way, and a machine without it has
+// nothing to quieten. The library stays loaded, as SDL keeps it, so the handler stays valid.
+void QuietenSoundLibrary() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_NODELETE);
+    if (!library) return;
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler"));
+    if (set) set(&SoundLibraryMessage);
+}
+#else
+void QuietenSoundLibrary() {}
+#endif
+}  // namespace
+
 AudioOutput::AudioOutput() {
+    QuietenSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(ClipSynth::kRate, AUDIO_S16SYS, 2, 1024) != 0) {
         engine::Log::Write(std::string{"sound: no output device ("} + SDL_GetError() +

@@ -61,7 +61,8 @@ void HouseAdOverlay::Draw(ImDrawList& list, ImFont* font, engine::Vec2 screen) {
     list.AddRectFilled(V(click_.min + engine::Vec2{0, 12 * u}),
                        V(click_.max + engine::Vec2{0, 12 * u}), IM_COL32(30, 110, 40, 255), 60 * u);
     list.AddRectFilled(V(click_.min), V(click_.max), IM_COL32(60, 176, 67, 255), 60 * u);
-    Centred(list, font, 64 * u, click_.Center(), IM_COL32_WHITE, "OPEN ›");
+    Centred(list, font, 64 * u, click_.Center(), IM_COL32_WHITE,
+            Label("AD_OPEN", "OPEN ›").c_str());
 
     // Top right: the countdown ring until the reward, then the close cross.
     const engine::Vec2 corner{screen.x - 110 * u, 110 * u};
@@ -79,9 +80,15 @@ void HouseAdOverlay::Draw(ImDrawList& list, ImFont* font, engine::Vec2 screen) {
         Centred(list, font, 56 * u, corner, IM_COL32_WHITE,
                 std::to_string(static_cast<int>(std::ceil(length))));
         Centred(list, font, 30 * u, corner + engine::Vec2{0, r + 26 * u},
-                IM_COL32(255, 255, 255, 170), "skip");
+                IM_COL32(255, 255, 255, 170), Label("AD_SKIP", "skip").c_str());
     }
-    list.AddText(font, 30 * u, ImVec2{30 * u, 40 * u}, IM_COL32(255, 255, 255, 150), "AD");
+    list.AddText(font, 30 * u, ImVec2{30 * u, 40 * u}, IM_COL32(255, 255, 255, 150),
+                 Label("AD_LABEL", "AD").c_str());
+}
+
+std::string HouseAdOverlay::Label(const std::string& key, const char* fallback) const {
+    std::string text = texts_ ? texts_(key) : std::string{};
+    return text.empty() ? fallback : text;
 }
 
 bool HouseAdOverlay::Press(engine::Vec2 pixel) {

@@ -2,6 +2,9 @@
 
 #include <imgui.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/Math.h"
 #include "frontend/UiLayout.h"
 
@@ -26,9 +29,16 @@ class HouseAdOverlay {
     // Escape or a gamepad's B.
     bool Close();
 
+    // The ad's own labels (AD_LABEL, AD_SKIP, AD_OPEN) in the player's language: the game's
+    // texts for a key, or an empty text where it has none (the English one is used then).
+    using Texts = std::function<std::string(const std::string& key)>;
+    void SetTexts(Texts texts) { texts_ = std::move(texts); }
+    std::string Label(const std::string& key, const char* fallback) const;
+
   private:
     PixelRect close_{};
     PixelRect click_{};
+    Texts texts_;
 };
 
 }  // namespace frontend

@@ -15,9 +15,12 @@ struct Candidate {
 };
 
 // One entry per selectable (its own rectangle), the stick left out: it is steered, not pressed.
+// With a modal panel up, only its own controls: the rule the pointer's hit test follows.
 std::vector<Candidate> Candidates(const UiTree& tree) {
     std::vector<Candidate> out;
-    for (const UiTree::Item& item : tree.Items()) {
+    for (size_t i = 0; i < tree.Items().size(); ++i) {
+        if (!tree.Reachable(i)) continue;
+        const UiTree::Item& item = tree.Items()[i];
         auto* s = dynamic_cast<engine::Selectable*>(item.element);
         if (!s || !item.ref || !s->Accepts() || dynamic_cast<engine::Joystick*>(s)) continue;
         if (item.rect.Size().x <= 1.0f || item.rect.Size().y <= 1.0f) continue;

@@ -45,6 +45,16 @@ void MeshBuilder::Prism(float r0, float r1, float y0, float y1, int sides) {
     }
 }
 
+void MeshBuilder::Annulus(float inner, float outer, float y, int sides) {
+    const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(sides);
+    for (int i = 0; i < sides; ++i) {
+        const float a = step * static_cast<float>(i), b = a + step;
+        const Vec3 d0{std::sin(a), 0, std::cos(a)}, d1{std::sin(b), 0, std::cos(b)};
+        const Vec3 up{0, y, 0};
+        Quad(d0 * inner + up, d0 * outer + up, d1 * outer + up, d1 * inner + up);
+    }
+}
+
 void MeshBuilder::Sphere(Vec3 c, float radius, int rings, int segments) {
     const float pi = std::numbers::pi_v<float>;
     auto point = [&](int ring, int seg) {
@@ -109,6 +119,26 @@ std::vector<Vertex> MeshBuilder::Build(engine::MeshKind kind) {
             break;
         case MeshKind::Marker:
             m.Prism(0.5f, 0.0f, -0.5f, 0.5f, 12);
+            break;
+        case MeshKind::Ring:
+            m.Annulus(0.86f, 1.0f, 0.0f, 40);
+            break;
+        case MeshKind::Flag:
+            // A pole and a pennant that reads from above as well as from the side.
+            m.Box(Vec3{-0.04f, 0.0f, -0.04f}, Vec3{0.04f, 1.6f, 0.04f});
+            m.Quad(Vec3{0.04f, 1.6f, 0.0f}, Vec3{0.04f, 1.05f, 0.0f}, Vec3{0.8f, 1.2f, 0.25f},
+                   Vec3{0.8f, 1.45f, 0.25f});
+            m.Quad(Vec3{0.04f, 1.6f, 0.0f}, Vec3{0.8f, 1.45f, 0.25f}, Vec3{0.8f, 1.2f, 0.25f},
+                   Vec3{0.04f, 1.05f, 0.0f});
+            break;
+        case MeshKind::Crown:
+            // A band and five points.
+            m.Prism(0.5f, 0.5f, 0.0f, 0.25f, 10);
+            for (int i = 0; i < 5; ++i) {
+                const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 5.0f;
+                const Vec3 at{0.45f * std::sin(a), 0.25f, 0.45f * std::cos(a)};
+                m.Box(at - Vec3{0.09f, 0.0f, 0.09f}, at + Vec3{0.09f, 0.35f, 0.09f});
+            }
             break;
     }
     return m.vertices;

@@ -23,6 +23,8 @@ class MeshBuilder {
     // A prism of `sides` around the y axis; `sides` large enough reads as a cylinder.
     void Prism(float radiusBottom, float radiusTop, float y0, float y1, int sides);
     void Sphere(engine::Vec3 centre, float radius, int rings, int segments);
+    // A flat ring facing up.
+    void Annulus(float inner, float outer, float y, int sides);
     void Quad(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d);
     void Triangle(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c);
 

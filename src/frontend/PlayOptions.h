@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace frontend {
@@ -8,7 +9,8 @@ namespace frontend {
 // How `islands play` was asked to run.
 struct PlayOptions {
     bool fullscreen = false;
-    std::string lang;  // the system language's English name, overriding the system's
+    int width = 540, height = 960;  // the window's size in points
+    std::string lang;               // the system language's English name, overriding the system's
     bool offline = false;
     // Test runs: a fixed number of frames, each one target frame long in game time whatever
     // the machine takes, then a screenshot of the last one.
@@ -16,6 +18,8 @@ struct PlayOptions {
     std::string screenshot;
     std::string input;  // an InputScript
     bool report = false;
+    // Diagnostics from the start: the F1 overlay shown, developer controls in the settings.
+    bool debug = false;
     // The desktop pauses when the window loses focus; the browser's page pauses when it is
     // hidden (its main loop tells the session), not when another frame of it takes focus.
 #ifdef __EMSCRIPTEN__
@@ -23,6 +27,9 @@ struct PlayOptions {
 #else
     bool pauseOnFocusLoss = true;
 #endif
+    // The game's text for a key in the player's language, empty where it has none: for what
+    // the front end draws itself (the house ad's labels).
+    std::function<std::string(const std::string& key)> texts;
     std::string notice;  // one line shown over the game throughout (progress not kept...)
 };
 

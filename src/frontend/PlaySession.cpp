@@ -49,6 +49,8 @@ PlaySession::PlaySession(engine::World& world, PlayOptions options)
     }
     Window::Options w;
     w.fullscreen = options_.fullscreen;
+    w.width = options_.width;
+    w.height = options_.height;
     window_ = std::make_unique<Window>(w);
     if (!window_->Ok()) {
         engine::Log::Error("window: no OpenGL 3.3 or GLES 3.0 context: " + window_->Error());
@@ -65,6 +67,9 @@ PlaySession::PlaySession(engine::World& world, PlayOptions options)
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // nothing of ours is ImGui's to remember
     fonts_.Load();
+    overlay_.visible = options_.debug;
+    adOverlay_.SetTexts(options_.texts);
+    platform::Services::SetDiagnostics(options_.debug);
     glReady_ = StartGl();
 }
 
@@ -74,6 +79,7 @@ PlaySession::~PlaySession() {
     events_.reset();
     audio_.reset();
     if (device_) platform::Services::SetDevice(nullptr);
+    platform::Services::SetDiagnostics(false);
     window_.reset();
     SDL_Quit();
 }
@@ -281,7 +287,10 @@ bool PlaySession::Tick() {
     while (SDL_PollEvent(&e)) events_->Handle(e, tree_, window_->PixelsPerPoint(), flags);
     quit_ = flags.quit;
     if (flags.toggleFullscreen) window_->ToggleFullscreen();
-    if (flags.toggleDebug) overlay_.Toggle();
+    if (flags.toggleDebug) {
+        overlay_.Toggle();
+        platform::Services::SetDiagnostics(overlay_.visible);
+    }
     // Drivers with robustness say when they reset the context under us; asked about once a
     // second, since the question waits for the GPU.
     if (glReady_ && robust_ && frame % 60 == 0 && GlWasReset()) flags.contextLost = true;

@@ -57,6 +57,7 @@ void RichText::Layout(const std::vector<engine::TextRun>& runs, ImFont* font, fl
     const float lineHeight = fontSize_ * 1.15f;
     float blockWidth = 0.0f;
     for (const Line& line : lines) blockWidth = std::max(blockWidth, line.width);
+    widest_ = blockWidth;
     const float boxWidth = maxWidth_ > 0.0f ? maxWidth_ : blockWidth;
     for (size_t i = 0; i < lines.size(); ++i) {
         float shift = 0.0f;

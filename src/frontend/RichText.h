@@ -28,6 +28,8 @@ class RichText {
 
     const std::vector<Piece>& Pieces() const { return pieces_; }
     engine::Vec2 Size() const { return size_; }
+    // The widest line's width: more than the wrapping width when a word alone is wider.
+    float Widest() const { return widest_; }
 
   private:
     struct Line {
@@ -38,6 +40,7 @@ class RichText {
     float Width(const std::string& text) const;
 
     ImFont* font_ = nullptr;
+    float widest_ = 0.0f;
     float fontSize_ = 0.0f;
     float maxWidth_ = 0.0f;
     engine::TextElement::Alignment alignment_{};

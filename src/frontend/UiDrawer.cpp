@@ -14,6 +14,7 @@
 #include "engine/TextLabel3D.h"
 #include "engine/Toggle.h"
 #include "engine/World.h"
+#include "frontend/TextFit.h"
 #include "frontend/UiFonts.h"
 
 namespace frontend {
@@ -165,7 +166,7 @@ void UiDrawer::DrawText(ImDrawList& list, const UiTree::Item& item, const UiHigh
     if (auto* field = t.GetBehaviour<engine::InputField>(); field && Same(h.editing, field)) return;
     const float size = UiLayout::Length(t.fontSize, item.scale);
     if (size < 1.0f) return;
-    text_.Layout(t.Runs(), fonts_.Text(), size, item.rect.Size().x, t.alignment);
+    TextFit::Lay(text_, t.Runs(), fonts_.Text(), size, item.rect.Size(), t.alignment);
     text_.Draw(list, item.rect, 1.0f, true);
 }
 
@@ -225,8 +226,11 @@ void UiDrawer::DrawInput(ImDrawList& list, const UiTree::Item& item, const UiHig
         size = UiLayout::Length(label->fontSize, item.scale);
         if (!empty) color = label->color;
     }
-    text_.Layout({{shown, color}}, fonts_.Text(), size, 0.0f,
-                 engine::TextElement::Alignment::Center);
+    // A long name is made smaller, then cut, never spilled out of the field.
+    size = TextFit::Lay(text_, {{shown, color}}, fonts_.Text(), size,
+                        r.Size() - engine::Vec2{16.0f * item.scale, 0.0f},
+                        engine::TextElement::Alignment::Center)
+               .size;
     text_.Draw(list, r, 1.0f, label != nullptr);
     if (editing && std::fmod(h.seconds, 1.0) < 0.6) {
         const float x = r.Center().x + (empty ? 0.0f : text_.Size().x * 0.5f) + 3.0f;

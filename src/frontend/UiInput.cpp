@@ -31,6 +31,7 @@ void UiInput::PointerDown(const UiTree& tree, engine::Vec2 pixel) {
     const auto& items = tree.Items();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         auto* stick = dynamic_cast<engine::Joystick*>(it->element);
+        if (!tree.Reachable(static_cast<size_t>(items.rend() - it) - 1)) continue;
         if (stick && it->ref && stick->Press(pixel)) {
             stick_ = stick;
             DragStick(pixel);

@@ -11,6 +11,7 @@ namespace frontend {
 
 void UiTree::Build(engine::World& world) {
     items_.clear();
+    modal_ = false;
     std::vector<engine::Canvas*> canvases = world.FindAll<engine::Canvas>();
     // A canvas under another canvas is drawn as part of it.
     std::erase_if(canvases, [](engine::Canvas* c) {
@@ -37,16 +38,26 @@ void UiTree::Walk(engine::SceneObject& object, engine::Canvas& canvas, float sca
     const engine::Vec3 moved = object.GetTransform().Position() - canvas.GetTransform().Position();
     rect.min += engine::Vec2{moved.x, -moved.y};
     rect.max += engine::Vec2{moved.x, -moved.y};
+    const size_t begin = items_.size();
+    bool modal = false;
     for (auto* element : object.GetBehaviours<engine::UiElement>()) {
         if (!element->enabled) continue;
+        if (auto* image = dynamic_cast<engine::Image*>(element)) modal = modal || image->modal;
         items_.push_back({element, element, owner, rect, scale});
     }
     for (engine::Transform* child : object.GetTransform().Children())
         Walk(child->GetObject(), canvas, scale, screen, owner);
+    // Drawn later is on top: the last modal panel walked is the one that holds the input.
+    if (modal) {
+        modal_ = true;
+        modalBegin_ = begin;
+        modalEnd_ = items_.size();
+    }
 }
 
 engine::Ref<engine::Selectable> UiTree::HitTest(engine::Vec2 pixel) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if (!Reachable(static_cast<size_t>(items_.rend() - it) - 1)) continue;
         if (!it->ref || !it->rect.Contains(pixel)) continue;
         if (auto* selectable = dynamic_cast<engine::Selectable*>(it->element)) {
             if (selectable->Accepts()) return selectable;

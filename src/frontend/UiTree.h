@@ -34,6 +34,12 @@ class UiTree {
     // The selectable that a press at `pixel` reaches: the topmost element there that takes
     // pointer input. Nothing when a panel's opaque image lies over it, or nothing is there.
     engine::Ref<engine::Selectable> HitTest(engine::Vec2 pixel) const;
+    // Whether the pointer and the keys may reach this item: with a modal panel up, only what
+    // lies inside the topmost one. The pointer's hit test and the keys' navigation both ask.
+    bool Reachable(size_t index) const {
+        return !modal_ || (index >= modalBegin_ && index < modalEnd_);
+    }
+    bool ModalUp() const { return modal_; }
     // The first element whose object has this name (for scripted clicks).
     const Item* Find(const std::string& objectName) const;
 
@@ -41,6 +47,8 @@ class UiTree {
     void Walk(engine::SceneObject& object, engine::Canvas& canvas, float scale, engine::Vec2 screen,
               engine::Selectable* owner);
     std::vector<Item> items_;
+    bool modal_ = false;
+    size_t modalBegin_ = 0, modalEnd_ = 0;  // the topmost modal panel's items
 };
 
 }  // namespace frontend

@@ -60,12 +60,17 @@ void Generator::OnFixedStep() {
 void Generator::UpdateMarker() {
     if (!bossTransf || !mainCamera) return;
     bossMarkerPos = mainCamera->WorldToViewportPoint(bossTransf->Position());
+    // In view the boss shows its crown and its labels, which the marker would cover: the
+    // marker points the way only while the boss is out of sight.
+    const bool inView = bossMarkerPos.z > 0.0f && bossMarkerPos.x > 0.05f &&
+                        bossMarkerPos.x < 0.95f && bossMarkerPos.y > 0.05f &&
+                        bossMarkerPos.y < 0.95f;
     bossMarkerPos.x = std::clamp(bossMarkerPos.x, 0.05f, 0.95f);
     bossMarkerPos.y = std::clamp(bossMarkerPos.y, 0.05f, 0.95f);
     const float m = glm::length(bossMarkerPos);
     // White minus black times (1 - m): white with alpha m.
     if (bossMarkerImage)
-        bossMarkerImage->color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f - (1.0f - m)};
+        bossMarkerImage->color = engine::Color{1.0f, 1.0f, 1.0f, inView ? 0.0f : m};
     bossMarkerPos.x *= engine::Screen::Width();
     bossMarkerPos.y *= engine::Screen::Height();
     if (bossMarker) bossMarker->SetPosition(bossMarkerPos);
@@ -79,7 +84,8 @@ void Generator::HelpPlayer() {
     AdvertManager::OnClose.Add(screen, [screen] {
         if (screen) screen->StartGame();
     });
-    AdBonus::StartUnitBonus(this);
+    // Offline there is no ad and so no bonus; the player is told why nothing happened.
+    if (!AdBonus::StartUnitBonus(this) && screen) screen->ShowNoConnection();
 }
 
 void Generator::SpawnHelp() {

@@ -58,6 +58,10 @@ struct Services {
     // The local clock unless a test has set another; none puts the local one back.
     static Clock& GetClock();
     static void SetClock(std::unique_ptr<Clock> clock);
+    // Whether the player asked for the developer's diagnostics (--debug, the F1 overlay):
+    // only then do developer controls such as the mediation debugger show.
+    static bool Diagnostics();
+    static void SetDiagnostics(bool on);
 };
 
 }  // namespace platform

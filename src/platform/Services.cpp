@@ -10,6 +10,10 @@ std::unique_ptr<Device>& CurrentDevice() {
     static std::unique_ptr<Device> device = std::make_unique<HeadlessDevice>();
     return device;
 }
+bool& DiagnosticsOn() {
+    static bool on = false;
+    return on;
+}
 std::unique_ptr<Clock>& CurrentClock() {
     static std::unique_ptr<Clock> clock = std::make_unique<LocalClock>();
     return clock;
@@ -22,6 +26,14 @@ Device& Services::GetDevice() {
 
 void Services::SetDevice(std::unique_ptr<Device> device) {
     CurrentDevice() = device ? std::move(device) : std::make_unique<HeadlessDevice>();
+}
+
+bool Services::Diagnostics() {
+    return DiagnosticsOn();
+}
+
+void Services::SetDiagnostics(bool on) {
+    DiagnosticsOn() = on;
 }
 
 std::string HeadlessDevice::SystemLanguage() const {

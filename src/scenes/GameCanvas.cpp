@@ -51,6 +51,7 @@ engine::Button& BuildHud(SceneObject& root, InGameUI& ui, Ref<Sounder> sounder) 
 void BuildSettings(SceneObject& canvas, InGameUI& ui, Ref<Sounder> sounder) {
     engine::Image& panel =
         UiParts::Panel(canvas, "Settings", kMiddle, Vec2{0.0f}, Vec2{760, 1100}, "#17202ADD");
+    panel.modal = true;
     SceneObject& o = panel.GetObject();
     ui.SettingsMenu = &o;
     UiParts::Label(o, "Title", kTop, Vec2{0, -90}, Vec2{600, 100}, "SETTINGS", 60.0f);
@@ -76,6 +77,7 @@ void BuildAdsLoading(SceneObject& canvas, InGameUI& ui) {
                                           Vec2{1080, 1920}, "#000000B0");
     UiParts::Label(panel.GetObject(), "Text", kMiddle, Vec2{0.0f}, Vec2{800, 120},
                    "LOADING VIDEO...", 56.0f);
+    panel.modal = true;
     ui.AdsLoadingPanel = &panel.GetObject();
     panel.GetObject().SetActive(false);
 }
@@ -84,6 +86,7 @@ void BuildAdsLoading(SceneObject& canvas, InGameUI& ui) {
 void BuildRateUs(SceneObject& canvas, ScoreMenu& menu, Ref<Sounder> sounder) {
     engine::Image& panel =
         UiParts::Panel(canvas, "RateUs", kMiddle, Vec2{0.0f}, Vec2{860, 640}, "#1B2631F0");
+    panel.modal = true;
     SceneObject& o = panel.GetObject();
     UiParts::Label(o, "Title", kTop, Vec2{0, -100}, Vec2{760, 110}, "ENJOYING THE GAME?", 54.0f);
     Ref<ScoreMenu> self{menu};
@@ -198,6 +201,7 @@ GameCanvas GameCanvas::Build(engine::World& world,
 
     engine::Image& result =
         UiParts::Panel(canvas, "ScoreMenu", kMiddle, Vec2{0.0f}, Vec2{1080, 1920}, "#0B1A2AE6");
+    result.modal = true;
     auto& menu = result.AddBehaviour<ScoreMenu>();
     c.menu = &menu;
     BuildResult(menu, manager, &sounder);

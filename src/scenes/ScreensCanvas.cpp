@@ -9,6 +9,7 @@
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"
 #include "levels/LevelManager.h"
+#include "scenes/StartLayout.h"
 #include "scenes/Templates.h"
 #include "scenes/UiParts.h"
 #include "screens/NewTerms.h"
@@ -76,6 +77,7 @@ void BuildTerms(const GameCanvas& game, ScreensCanvas& built) {
     SceneObject& canvas = *game.canvas;
     engine::Image& panel = UiParts::Panel(canvas, "TermsOfService", kMiddle, Vec2{0.0f},
                                           Vec2{1080, 1920}, "#0B1A2AF0");
+    panel.modal = true;
     SceneObject& o = panel.GetObject();
     UiParts::Label(o, "Title", kTop, Vec2{0, -420}, Vec2{900, 120}, "TERMS_TITLE", 64.0f);
     UiParts::Label(o, "Text", kMiddle, Vec2{0, 200}, Vec2{900, 420}, "TERMS_TEXT", 44.0f);
@@ -116,6 +118,9 @@ void BuildAdButtons(const GameCanvas& canvas) {
         engine::Button& debug =
             UiParts::MakeButton(*canvas.ui->SettingsMenu, "Mediation", kTop, Vec2{0, -650},
                                 Vec2{300, 80}, "MEDIATION", "#34495E");
+        // Shown by the panel only while diagnostics are on.
+        canvas.ui->Mediation = &debug.GetObject();
+        debug.GetObject().SetActive(false);
         auto& show = debug.AddBehaviour<ShowMERD>();
         Ref<ShowMERD> self{show};
         debug.onClick.Add(self, [self] { self->Show(); });
@@ -159,6 +164,18 @@ ScreensCanvas ScreensCanvas::Build(const GameCanvas& canvas,
     UiParts::MakeButton(panel, "PlayWithBonus", kBottom, Vec2{0, 110}, Vec2{640, 130},
                         "PLAYWITHBONUS", "#F39C12")
         .onClick.Add(gen, [gen] { gen->HelpPlayer(); });
+    engine::TextElement& notice = UiParts::Label(panel, "NoConnection", kBottom, Vec2{0, 390},
+                                                 Vec2{900, 60}, "NO_CONNECTION", 40.0f);
+    notice.color = UiParts::Hex("#F5B7B1");
+    notice.GetObject().SetActive(false);
+    screen.NoConnection = &notice.GetObject();
+
+    // Wide windows put the skins beside the rest.
+    auto& layout = panel.AddBehaviour<StartLayout>();
+    for (engine::Transform* child : panel.GetTransform().Children()) {
+        const std::string& name = child->GetObject().Name();
+        layout.Add(child->GetObject(), name == "SkinsTitle" || name.rfind("Skin", 0) == 0);
+    }
 
     BuildTerms(canvas, built);
     BuildAdButtons(canvas);

@@ -23,16 +23,18 @@ using Varn::IslandsNamespace::UnitsIsland;
 using Varn::UnitNamespace::Unit;
 
 const Palette& GamePalette() {
-    // Colour-blind-distinguishable hues; units wear a darker shade of their group's colour.
+    // Eight colours chosen so that every pair stays apart on the water for normal vision and for
+    // the three common colour-vision deficiencies, and apart from the water and the neutral
+    // tiles too (the palette test measures it); units wear a darker shade of their group's.
     static const Palette palette = [] {
         struct Skin {
             const char* tile;
             const char* unit;
         };
-        const Skin skins[] = {{"#E69F00", "#A87400"}, {"#56B4E9", "#2F7FAF"},
-                              {"#009E73", "#006B4E"}, {"#F0E442", "#B3A81F"},
-                              {"#0072B2", "#004C78"}, {"#D55E00", "#953F00"},
-                              {"#CC79A7", "#8F4E73"}, {"#F2F2F2", "#9A9A9A"}};
+        const Skin skins[] = {{"#EE5511", "#A63B0C"}, {"#CCEE00", "#8FA700"},
+                              {"#AA99FF", "#6F5FC4"}, {"#77BBBB", "#4A8484"},
+                              {"#993355", "#66203A"}, {"#CCFFFF", "#8CB8B8"},
+                              {"#AA7777", "#764F4F"}, {"#554400", "#2E2500"}};
         Palette p;
         for (size_t i = 0; i < std::size(skins); ++i) {
             p.tiles.push_back(MakeMaterial("Skin" + std::to_string(i), skins[i].tile));
@@ -130,6 +132,19 @@ void DressGroup(IslandSystem& group, engine::SceneObject& root) {
     group.ScoreText = &makeLabel("Score", 1.8f, 48.0f);
 }
 
+// A shape over the group's centre that says whose it is whatever its colour: the player's ring,
+// an enemy's flag, the boss's crown. It rides the group, not a tile, so that a tile taken over
+// does not carry it off.
+void Mark(engine::SceneObject& root, const char* name, engine::MeshKind kind, const char* hex,
+          Vec3 position, float scale) {
+    engine::SceneObject& o = root.GetWorld().CreateObject(name, &root.GetTransform());
+    o.GetTransform().SetLocalPosition(position);
+    o.GetTransform().SetLocalScale(Vec3{scale});
+    auto& look = o.AddBehaviour<engine::MeshRenderer>();
+    look.mesh = kind;
+    look.material = MakeMaterial(name, hex);
+}
+
 // A dressed group steered by its own AI, as enemies and the boss are.
 Varn::Utility::FreeInputIslandSystem& AiGroup(engine::SceneObject& root) {
     auto& group = root.AddBehaviour<Varn::Utility::FreeInputIslandSystem>();
@@ -224,6 +239,7 @@ const engine::Template& Templates::PlayerGroup() {
             group.Islands = {&centre, &left, &right};
             SeatUnit(group, centre);
             SeatUnit(group, centre);
+            Mark(root, "PlayerRing", engine::MeshKind::Ring, "#FFFFFF", Vec3{0, 0.05f, 0}, 3.4f);
         }};
     return tmpl;
 }
@@ -236,6 +252,8 @@ const engine::Template& Templates::EnemyGroup() {
                                            group.Islands = {&tile};
                                            SeatUnit(group, tile);
                                            SeatUnit(group, tile);
+                                           Mark(root, "EnemyFlag", engine::MeshKind::Flag,
+                                                "#1C1C1C", Vec3{-0.75f, 0.3f, -0.75f}, 1.0f);
                                        }};
     return tmpl;
 }
@@ -256,6 +274,9 @@ const engine::Template& Templates::BossGroup() {
                 root.GetWorld().CreateObject("IconPlacer", &root.GetTransform());
             icon.GetTransform().SetLocalPosition(Vec3{0, 3, 0});
             group.IconPlacer = &icon.GetTransform();
+            Mark(root, "EnemyFlag", engine::MeshKind::Flag, "#1C1C1C", Vec3{-0.75f, 0.3f, -0.75f},
+                 1.2f);
+            Mark(root, "BossCrown", engine::MeshKind::Crown, "#FFC400", Vec3{0, 1.5f, 0}, 1.3f);
         }};
     return tmpl;
 }

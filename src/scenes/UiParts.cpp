@@ -1,5 +1,7 @@
 #include "scenes/UiParts.h"
 
+#include <algorithm>
+
 #include "engine/UiRect.h"
 #include "engine/World.h"
 
@@ -60,7 +62,9 @@ engine::Button& UiParts::MakeButton(engine::SceneObject& parent, const std::stri
                                     const char* hex) {
     engine::Image& face = Panel(parent, name, anchor, position, size, hex);
     auto& button = face.AddBehaviour<engine::Button>();
-    engine::SceneObject& caption = Cover(face.GetObject(), "Text");
+    // The caption keeps clear of the face's rounded ends.
+    engine::SceneObject& caption = Group(face.GetObject(), "Text", Vec2{0.5f}, Vec2{0.0f},
+                                         size - Vec2{std::min(48.0f, size.x * 0.2f), 0.0f});
     auto& label = caption.AddBehaviour<engine::TextElement>();
     label.text = text;
     label.fontSize = 44.0f;
@@ -72,7 +76,9 @@ engine::Toggle& UiParts::MakeToggle(engine::SceneObject& parent, const std::stri
     engine::Image& box = Panel(parent, name, anchor, position, Vec2{560, 110}, "#1B4F72");
     auto& toggle = box.AddBehaviour<engine::Toggle>();
     toggle.SetIsOnWithoutNotify(true);
-    Label(box.GetObject(), "Label", Vec2{0.5f}, Vec2{0.0f}, Vec2{520, 100}, text, 44.0f);
+    // The label keeps to the row's left, clear of the switch the front end draws on its right.
+    Label(box.GetObject(), "Label", Vec2{0.5f}, Vec2{-95, 0}, Vec2{330, 100}, text, 44.0f)
+        .alignment = engine::TextElement::Alignment::Left;
     return toggle;
 }
 

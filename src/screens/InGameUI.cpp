@@ -9,6 +9,7 @@
 #include "engine/Scenes.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/Device.h"
 #include "screens/StoredKeys.h"
 #include "screens/Wallet.h"
 
@@ -78,11 +79,18 @@ void InGameUI::VibroChange() {
 }
 
 void InGameUI::SettingsOpen() {
-    if (SettingsMenu) SettingsMenu->SetActive(true);
+    if (!SettingsMenu) return;
+    if (Mediation) Mediation->SetActive(platform::Services::Diagnostics());
+    if (SettingsMenu->ActiveSelf()) return;
+    resumeScale_ = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0.0f);
+    SettingsMenu->SetActive(true);
 }
 
 void InGameUI::SettingsClose() {
-    if (SettingsMenu) SettingsMenu->SetActive(false);
+    if (!SettingsMenu || !SettingsMenu->ActiveSelf()) return;
+    SettingsMenu->SetActive(false);
+    engine::Time::SetTimeScale(resumeScale_);
 }
 
 void InGameUI::UpdateMoney() {

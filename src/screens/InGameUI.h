@@ -15,6 +15,7 @@ class InGameUI : public engine::Behaviour {
   public:
     engine::Ref<engine::SceneObject> SettingsMenu;
     engine::Ref<engine::SceneObject> AdsLoadingPanel;
+    engine::Ref<engine::SceneObject> Mediation;  // the ad mediation's debugger, for developers
     std::vector<engine::Ref<engine::SceneObject>> Water;  // the two water objects
     engine::Ref<engine::TextElement> Money;
     engine::Ref<engine::TextElement> ExtraMoney;
@@ -30,6 +31,8 @@ class InGameUI : public engine::Behaviour {
     void BeauityWater();
     void SoundChange();
     void VibroChange();
+    // The panel covers the game, which waits behind it: the world's speed is kept and set to 0,
+    // and closing the panel gives it back as it was (a world that was stopped stays stopped).
     void SettingsOpen();
     void SettingsClose();
     // Redraws both money counters from the wallet, as it does after every change of it.
@@ -44,4 +47,5 @@ class InGameUI : public engine::Behaviour {
 
   private:
     engine::Ref<engine::AudioSource> audio;
+    float resumeScale_ = 1.0f;
 };

@@ -108,6 +108,18 @@ void StartScreen::StartGame() {
     SetActive(OnlyInGameUI, true);
 }
 
+void StartScreen::ShowNoConnection() {
+    if (!NoConnection) return;
+    NoConnection->SetActive(true);
+    StartRoutine(HideNotice(++noticeShown_));
+}
+
+engine::Routine StartScreen::HideNotice(uint64_t shown) {
+    co_await engine::WaitSeconds(kNoticeSeconds);
+    // A later press shows it afresh, for its own full time.
+    if (shown == noticeShown_ && NoConnection) NoConnection->SetActive(false);
+}
+
 void StartScreen::SkinActivasion() {
     Prefs::SetInt(StoredKeys::UnlockedSkin(0), 1);
     for (const Skin& s : Skins) SetActive(s.Selekted, false);

@@ -35,6 +35,7 @@ class StartScreen : public engine::Behaviour {
     engine::Ref<engine::SceneObject> Joystick;
     engine::Ref<engine::SceneObject> Loop;
     engine::Ref<engine::SceneObject> OnlyInGameUI;
+    engine::Ref<engine::SceneObject> NoConnection;  // the notice of an ad that cannot be had
     engine::Ref<Varn::IslandsNamespace::PlayerIslands> Player;
     engine::Ref<Varn::IslandsNamespace::LevelManager> m_LevelManager;
 
@@ -47,12 +48,17 @@ class StartScreen : public engine::Behaviour {
     void NameEdit(const std::string& inputName);
     void StartScr();
     void StartGame();
+    // Shows the "no connection" notice for a few seconds.
+    void ShowNoConnection();
+    static constexpr float kNoticeSeconds = 2.5f;
     void SkinActivasion();
     void ChangeSkin(int i);
     static void SendSkinUnlockData(int i);
     void PlaySound(const engine::SoundClip* clip);
 
   private:
+    engine::Routine HideNotice(uint64_t shown);
+    uint64_t noticeShown_ = 0;  // which showing the pending hide belongs to
     void Select(int i);
     void ShowName(const std::string& name);
     engine::Ref<engine::AudioSource> audio;

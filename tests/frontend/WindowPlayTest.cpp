@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -69,24 +70,36 @@ bool IsShadeOf(engine::Color c, engine::Color skin) {
     return dr * dr + dg * dg < 0.04f * 0.04f;
 }
 
-ProgramRun RunOnce(const std::filesystem::path& dir, const std::string& args, int server) {
+// A window run: what the terminal showed (warnings and errors only), its exit code, and the
+// log file's every line.
+struct WindowRun : ProgramRun {
+    std::string log;
+};
+
+WindowRun RunOnce(const std::filesystem::path& dir, const std::string& args, int server,
+                  const std::string& sound) {
     const std::string command =
-        "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy " +
+        "cd '" + dir.string() + "' && " + sound + " " +
         // The GL driver leaks from a library it unloads again, which no suppression can name;
         // the window code's own leaks are checked by the unit tests.
         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -n " + std::to_string(server) +
         " -s '-screen 0 1280x1024x24' " + ISLANDS_BINARY + " --data-dir '" +
         (dir / "data").string() + "' " + args + " 2>&1";
-    return RunShell(command);
+    WindowRun run{RunShell(command), {}};
+    std::ifstream log{dir / "data" / "islands.log"};
+    run.log.assign(std::istreambuf_iterator<char>{log}, std::istreambuf_iterator<char>{});
+    return run;
 }
 
-ProgramRun Play(const std::filesystem::path& dir, const std::string& args) {
+// Sound goes nowhere unless the test asks for the machine's own device.
+WindowRun Play(const std::filesystem::path& dir, const std::string& args,
+                const std::string& sound = "SDL_AUDIODRIVER=dummy") {
     // Other test runs on the machine start their own X servers: the search begins elsewhere
     // for each, and a server number taken between xvfb-run's check and its start is tried
     // again on another (the game itself never ran then).
-    ProgramRun run;
+    WindowRun run;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        run = RunOnce(dir, args, 100 + (getpid() + attempt * 97) % 800);
+        run = RunOnce(dir, args, 100 + (getpid() + attempt * 97) % 800, sound);
         if (run.output.find("Xvfb failed to start") == std::string::npos) break;
     }
     return run;
@@ -101,23 +114,26 @@ TEST(WindowPlayTest, PlayButtonClickedAndStickDraggedShowsTheGame) {
     // 60 frames a second of game time. A first start asks for the terms, then the start
     // screen waits for its play button; the stick is dragged up and right for four seconds.
     // On the way the GL context is lost once, as on a phone, and the focus for a second.
-    const ProgramRun run = Play(dir.Path(), "--frames 330 --report --screenshot '" + shot +
+    const WindowRun run = Play(dir.Path(), "--frames 330 --report --screenshot '" + shot +
                                                 "' --input '20 click Accept;"
                                                 " 35 shot " +
                                                 start +
                                                 "; 40 click Play; 60 drag 0.5 0.7 0.62 0.6 300;"
                                                 " 150 lose-context; 200 unfocus 260'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("StartGame"), std::string::npos) << run.output;
+    EXPECT_NE(run.log.find("StartGame"), std::string::npos) << run.log;
     // No game time passes while the window is out of focus: 60 of the 330 frames.
     EXPECT_NE(run.output.find("frames 270,"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("game time 4.50 s"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("paused"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("resumed"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("GL context lost, rebuilding"), std::string::npos) << run.output;
+    EXPECT_NE(run.log.find("paused"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("resumed"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("GL context lost, rebuilding"), std::string::npos) << run.log;
     EXPECT_NE(run.output.find("GL errors 0"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("GL error "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("input: no UI object"), std::string::npos) << run.output;
+    // The game's chatter stays in the file; the terminal keeps the report and what went wrong.
+    for (const char* chatter : {"StartGame", "PP0", "1.000000", "Load:", "English", "ALSA"})
+        EXPECT_EQ(run.output.find(chatter), std::string::npos) << chatter << " in\n" << run.output;
 
     // The start screen: its green play button near the bottom.
     const Image startScreen = Load(start);
@@ -150,13 +166,13 @@ TEST(WindowPlayTest, HouseAdWatchedToItsEndAndClosedPaysTheBonus) {
     // Ads count the game's real time, which a scripted run gives one frame at a time: the ad
     // loads half a second after the start and lasts five. The close button sits in the ad's top
     // right corner (55, 55 pixels in from it).
-    const ProgramRun run = Play(dir.Path(),
+    const WindowRun run = Play(dir.Path(),
                                 "--frames 570 --input '20 click Accept; 80 click PlayWithBonus;"
                                 " 150 shot " +
                                     shot + "; 460 click 0.898 0.057'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("Ad status: rewarded"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("StartGame"), std::string::npos) << run.output;
+    EXPECT_NE(run.log.find("Ad status: rewarded"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("StartGame"), std::string::npos) << run.log;
 
     // While it showed, the ad covered the whole window, dark but for its picture and its green
     // click-through.
@@ -166,4 +182,19 @@ TEST(WindowPlayTest, HouseAdWatchedToItsEndAndClosedPaysTheBonus) {
         image.Share(0.0f, 0.0f, 1.0f, 1.0f, [](engine::Color c) { return c.r + c.g + c.b < 0.9f; }),
         0.7);
     EXPECT_GT(image.Share(0.3f, 0.79f, 0.7f, 0.84f, IsGreen), 0.8);
+}
+
+// With the machine's own sound (none on a test machine: its library complains at length), the
+// terminal shows nothing of the game's chatter nor of the sound library's: the file has it all.
+TEST(WindowPlayTest, TheTerminalKeepsToWarningsAndErrors) {
+    testing_support::TempDir dir;
+    const WindowRun run = Play(dir.Path(), "--frames 30 --input '20 click Accept'", "");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[info]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ALSA"), std::string::npos) << run.output;
+    EXPECT_NE(run.log.find("[info]"), std::string::npos) << run.log;
+    // Asked for, the diagnostics put every line on the terminal too.
+    const WindowRun debug = Play(dir.Path(), "--frames 5 --debug");
+    ASSERT_EQ(debug.exitCode, 0) << debug.output;
+    EXPECT_NE(debug.output.find("[info]"), std::string::npos) << debug.output;
 }

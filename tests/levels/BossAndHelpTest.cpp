@@ -110,6 +110,14 @@ TEST_F(BossTest, AnOffScreenBossPutsTheMarkerOnTheEdgeWithItsDistanceAsAlpha) {
     EXPECT_EQ(c.b, 1.0f);
     EXPECT_NEAR(c.a, glm::length(Vec3{0.95f, 0.5f, 20.0f}), 1e-3f);
 
+    // In view the boss's crown and labels show, and the marker covers none of them.
+    boss.GetTransform().SetPosition(Vec3{0.0f, 0.0f, 20.0f});
+    t.RunFixedSteps(1);
+    EXPECT_EQ(scene.markerImage.color.a, 0.0f);
+    boss.GetTransform().SetPosition(Vec3{1.6f * halfWidth, 0.0f, 20.0f});
+    t.RunFixedSteps(1);
+    EXPECT_GT(scene.markerImage.color.a, 0.9f);
+
     engine::Destroy(boss);
     scene.bossMarker.SetPosition(Vec3{0.0f});
     t.RunFixedSteps(1);

@@ -6,8 +6,12 @@
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/Device.h"
 #include "screens/Sounder.h"
+#include "screens/StartScreen.h"
+#include "screens/StoredKeys.h"
 #include "screens/Wallet.h"
+#include "support/FindUi.h"
 #include "support/GameSceneWorld.h"
 
 using testing_support::GameSceneWorld;
@@ -170,6 +174,83 @@ TEST(SounderTest, AOnceSounderStartsNoClipWhileOneStillPlays) {
     for (const engine::AudioRequest& r : engine::Audio::TakeRequests())
         played.push_back(r.clip.name);
     EXPECT_EQ(played, (std::vector<std::string>{"a", "b", "a", "b"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The settings panel over a running stage stops it (the boss countdown with it) and closing
+// gives the world its speed back; a world stopped before stays stopped.
+TEST(SettingsOverAStage, PausesTheGameAndResumesItAsItWas) {
+    GameSceneWorld g;
+    engine::Prefs::SetInt(StoredKeys::TermsServiceShow, 1);
+    g.Load();
+    g.Gen().screenStart->StartGame();
+    g.t.RunSeconds(1.0);
+    const float timer = g.Gen().bossTimer->LocalScale().x;
+    ASSERT_LT(timer, 1.0f);
+    InGameUI& ui = g.Ui();
+    ui.SettingsOpen();
+    ui.SettingsOpen();  // a second press keeps the speed it had before the first
+    const uint64_t steps = g.t.world.FixedStepCount();
+    g.t.RunSeconds(2.0);
+    EXPECT_EQ(g.t.world.FixedStepCount(), steps);
+    EXPECT_EQ(g.Gen().bossTimer->LocalScale().x, timer);
+    ui.SettingsClose();
+    EXPECT_EQ(g.t.world.TimeScale(), 1.0f);
+    g.t.RunSeconds(1.0);
+    EXPECT_LT(g.Gen().bossTimer->LocalScale().x, timer);
+
+    g.t.world.SetTimeScale(0.0f);  // stopped, as the result screen stops it
+    ui.SettingsOpen();
+    ui.SettingsClose();
+    EXPECT_EQ(g.t.world.TimeScale(), 0.0f);
+}
+
+// The mediation debugger is a developer's control: in the settings only with diagnostics on.
+TEST(SettingsPanel, ShowsTheMediationDebuggerOnlyWithDiagnosticsOn) {
+    GameSceneWorld g;
+    g.Load();
+    InGameUI& ui = g.Ui();
+    ASSERT_TRUE(ui.Mediation);
+    for (const bool on : {false, true, false}) {
+        platform::Services::SetDiagnostics(on);
+        ui.SettingsOpen();
+        EXPECT_EQ(ui.Mediation->ActiveInHierarchy(), on) << on;
+        ui.SettingsClose();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Offline the reinforcement's ad cannot be had: no ad, no bonus, no start, and the player is
+// told why, in the player's language, for a few seconds.
+TEST(ReinforcementOffline, SaysThereIsNoConnectionInThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        const char* says;
+    };
+    for (const Case c : {Case{"English", "No connection"}, Case{"French", "Pas de connexion"},
+                         Case{"Russian", "Нет соединения"}}) {
+        SCOPED_TRACE(c.language);
+        GameSceneWorld g;
+        engine::Prefs::SetInt(StoredKeys::TermsServiceShow, 1);
+        g.device->language = c.language;
+        g.device->reachability = platform::NetworkReachability::NotReachable;
+        g.Load();
+        auto& notice = testing_support::Named<engine::TextElement>("NoConnection");
+        EXPECT_FALSE(notice.GetObject().ActiveInHierarchy());
+        testing_support::Named<engine::Button>("PlayWithBonus").Click();
+        g.t.RunFrames(1);
+        EXPECT_TRUE(notice.GetObject().ActiveInHierarchy());
+        EXPECT_EQ(notice.text, c.says);
+        EXPECT_TRUE(g.Gen().screenStart->GetObject().ActiveSelf());  // still on the start screen
+        g.t.RunSeconds(StartScreen::kNoticeSeconds + 0.2);
+        EXPECT_FALSE(notice.GetObject().ActiveInHierarchy());
+    }
 }
 
 }  // namespace

@@ -34,7 +34,11 @@ function faults(page, allowed = []) {
 }
 
 const isWater = (r, g, b) => b > 120 && b > r + 40 && b >= g;
-const isTile = (r, g, b) => (r > 150 && g > 120 && b < 140 && r >= b + 40) || (g > 110 && g > r + 20 && g > b + 10);
+// The neutral tiles' tan, the first skin's vermilion in light and shade, and green.
+const isTile = (r, g, b) =>
+  (r > 150 && g > 120 && b < 140 && r >= b + 40) ||
+  (r > 140 && b < 90 && r >= g + 60) ||
+  (g > 110 && g > r + 20 && g > b + 10);
 const isUiText = (r, g, b) => r > 225 && g > 225 && b > 225;
 const isUiBar = (r, g, b) => r > 170 && g < 100 && b < 100;
 

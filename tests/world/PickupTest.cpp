@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Animator.h"
+#include "engine/Joystick.h"
 #include "engine/Prefs.h"
 #include "engine/TextElement.h"
 #include "platform/Device.h"
@@ -144,6 +145,19 @@ TEST(StartHint, HidesAtTheFirstTouchAndTheSeatedFigureTakesItsPose) {
     EXPECT_TRUE(animator.IsTriggerSet("onboat"));
     EXPECT_FALSE(animator.IsTriggerSet("Onboat"));
     t.world.Input().pointerDown = true;
+    t.RunFrames(1);
+    EXPECT_FALSE(hint.ActiveSelf());
+}
+
+// Keys and a gamepad steer through the stick without touching the screen: that counts too.
+TEST(StartHint, HidesWhenTheStickIsSteeredByKeysOrAGamepad) {
+    TestWorld t;
+    engine::SceneObject& hint = t.Create("Hint");
+    hint.AddBehaviour<LoopObj>();
+    auto& stick = t.Create("Stick").AddBehaviour<engine::Joystick>();
+    t.RunFrames(3);
+    EXPECT_TRUE(hint.ActiveSelf());
+    stick.SetDirection({0.0f, 1.0f});
     t.RunFrames(1);
     EXPECT_FALSE(hint.ActiveSelf());
 }

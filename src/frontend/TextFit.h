@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "engine/Math.h"
+#include "engine/TextElement.h"
+#include "frontend/RichText.h"
+#include "frontend/UiLayout.h"
+#include "frontend/UiTree.h"
+
+namespace frontend {
+
+// Lays a text into its box as a polished game does: at its own size when it fits on its lines,
+// else smaller down to a minimum, then wrapped at the minimum, and only then cut with an
+// ellipsis. The layout is left in `text`, ready to draw.
+struct TextFit {
+    // The smallest size a text is shrunk to, as a share of its own.
+    static constexpr float kMinimumShare = 0.6f;
+
+    enum class How { AsIs, Shrunk, Wrapped, Cut };
+    How how = How::AsIs;
+    float size = 0.0f;
+
+    // A text of the UI that does not fit its box even at the minimum size, wrapped.
+    struct Overflow {
+        std::string text;
+        std::string object;  // the text element's object
+        engine::Vec2 box;    // canvas units
+    };
+    // Every text element on screen whose text `checked` accepts, laid out as the drawer lays it.
+    template <class Checked>
+    static std::vector<Overflow> Overflowing(const UiTree& tree, ImFont* font, Checked checked);
+
+    static TextFit Lay(RichText& text, const std::vector<engine::TextRun>& runs, ImFont* font,
+                       float size, engine::Vec2 box, engine::TextElement::Alignment alignment);
+};
+
+template <class Checked>
+std::vector<TextFit::Overflow> TextFit::Overflowing(const UiTree& tree, ImFont* font,
+                                                    Checked checked) {
+    std::vector<Overflow> out;
+    RichText text;
+    for (const UiTree::Item& item : tree.Items()) {
+        const auto* t = dynamic_cast<const engine::TextElement*>(item.element);
+        if (!t || t->text.empty() || !checked(t->text)) continue;
+        const float size = UiLayout::Length(t->fontSize, item.scale);
+        if (Lay(text, t->Runs(), font, size, item.rect.Size(), t->alignment).how == How::Cut)
+            out.push_back({t->text, t->GetObject().Name(), item.rect.Size() / item.scale});
+    }
+    return out;
+}
+
+}  // namespace frontend
