@@ -1,13 +1,16 @@
 #include "sim/SimJobs.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <nlohmann/json.hpp>
 
 namespace sim {
@@ -50,11 +53,13 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// A worker: plays the runs i = first, first + step, ... and writes each result as a line.
-[[noreturn]] void Work(const SimOptions& options, int first, int step, int fd) {
+// A worker: takes the next run not yet taken from the counter the workers share, plays it and
+// writes its result as a line, until every run is taken. A long run keeps one worker busy while
+// the others play on.
+[[noreturn]] void Work(const SimOptions& options, std::atomic<int>& next, int fd) {
     const int runs = std::max(1, options.runs);
     bool ok = true;
-    for (int i = first; i < runs && ok; i += step) {
+    for (int i = next.fetch_add(1); i < runs && ok; i = next.fetch_add(1)) {
         SimOptions one = options;
         one.seed = options.seed + static_cast<uint32_t>(i);
         one.runs = 1;
@@ -139,6 +144,13 @@ std::vector<SimResult> SimJobs::Play(const SimOptions& options, int jobs,
         return results;
     }
 
+    // The counter of runs taken, in memory the forked workers share.
+    static_assert(std::atomic<int>::is_always_lock_free);
+    void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return Play(options, 1, progress);
+    auto* next = new (shared) std::atomic<int>(0);
+
     std::fflush(nullptr);  // nothing buffered is written twice
     std::vector<Worker> workers;
     for (int k = 0; k < jobs; ++k) {
@@ -153,7 +165,7 @@ std::vector<SimResult> SimJobs::Play(const SimOptions& options, int jobs,
         if (pid == 0) {
             close(fds[0]);
             for (const Worker& w : workers) close(w.fd);
-            Work(options, k, jobs, fds[1]);
+            Work(options, *next, fds[1]);
         }
         close(fds[1]);
         workers.push_back({pid, fds[0], {}});
@@ -165,6 +177,7 @@ std::vector<SimResult> SimJobs::Play(const SimOptions& options, int jobs,
             close(w.fd);
             waitpid(w.pid, nullptr, 0);
         }
+        munmap(shared, sizeof(std::atomic<int>));
         return Play(options, 1, progress);
     }
 
@@ -218,6 +231,8 @@ std::vector<SimResult> SimJobs::Play(const SimOptions& options, int jobs,
         if (waitpid(w.pid, &status, 0) != w.pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             broken = true;
     }
+
+    munmap(shared, sizeof(std::atomic<int>));
 
     // In seed order, up to the first gap or the first run that stopped early.
     for (int i = 0; i < runs; ++i) {

@@ -10,8 +10,9 @@ namespace sim {
 // Plays the runs of one simulation in worker processes. The game keeps class-wide state
 // (engine::ClassState and the platform services) per process, so a run needs a process of its
 // own to be alone with it; a forked worker starts from the parent's state before any world
-// exists, plays every jobs-th seed and sends its results back as JSON lines over a pipe. The
-// parent puts them back in seed order, so the report is the same for every number of jobs.
+// exists, takes runs one at a time from a counter the workers share and sends their results
+// back as JSON lines over a pipe. The parent puts them back in seed order, so the report is the
+// same for every number of jobs.
 class SimJobs {
   public:
     // The machine's cores (at least 1).
