@@ -84,6 +84,7 @@ void GreedyBot::Track(const Vec3& target, float distance, double seconds) {
 }
 
 Vec2 GreedyBot::Steer(const SimView& view, double seconds) {
+    foundTarget_ = false;
     if (view.fighting || view.ownTiles.empty()) return Vec2{0.0f};
     std::erase_if(avoided_, [seconds](const Avoided& a) { return a.until <= seconds; });
 
@@ -91,7 +92,7 @@ Vec2 GreedyBot::Steer(const SimView& view, double seconds) {
     Vec2 away{0.0f};
     std::vector<const SimView::Group*> threats;
     for (const SimView::Group& g : view.groups) {
-        if (!g.enemy || Beatable(g, view.ownStrength)) continue;
+        if (!g.enemy || Attacks(g, view.ownStrength)) continue;
         threats.push_back(&g);
         Vec3 at{0.0f};
         const float d = GroupDistance(view.ownTiles, g, &at);
@@ -131,12 +132,13 @@ Vec2 GreedyBot::Steer(const SimView& view, double seconds) {
     for (const Vec3& p : view.freeUnits) consider(p);
     for (const Vec3& p : view.chests) consider(p);
     for (const SimView::Group& g : view.groups) {
-        if (g.enemy && !Beatable(g, view.ownStrength)) continue;
+        if (g.enemy && !Attacks(g, view.ownStrength)) continue;
         for (const Vec3& t : g.tiles) consider(t);
     }
 
     Vec2 direction = away * 2.0f;
     if (bestDistance < std::numeric_limits<float>::max()) {
+        foundTarget_ = true;
         Track(best, bestDistance, seconds);
         direction += Flat(best - from);
     } else if (glm::length(away) < 1e-4f) {

@@ -8,7 +8,7 @@ namespace sim {
 
 // Steers to the nearest free tile, soldier, chest or beatable group; attacks groups it
 // outguns, keeps away from those it does not (the boss too, until it is strong enough).
-class GreedyBot final : public Bot {
+class GreedyBot : public Bot {
   public:
     // How far ahead a group must be to attack: battles are close to a coin toss near 1.
     static constexpr float kMargin = 1.3f;
@@ -26,6 +26,14 @@ class GreedyBot final : public Bot {
 
     static bool Beatable(const SimView::Group& group, float ownStrength);
 
+  protected:
+    // Whether the bot goes for `group` rather than keeping away from it.
+    virtual bool Attacks(const SimView::Group& group, float ownStrength) const {
+        return Beatable(group, ownStrength);
+    }
+    // The last Steer found something worth steering to.
+    bool FoundTarget() const { return foundTarget_; }
+
   private:
     struct Avoided {
         engine::Vec3 at;
@@ -39,6 +47,7 @@ class GreedyBot final : public Bot {
     float bestDistance_ = 0.0f;
     double since_ = 0.0;
     std::vector<Avoided> avoided_;
+    bool foundTarget_ = false;
 };
 
 }  // namespace sim

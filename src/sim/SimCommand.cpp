@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "levels/SettingsReader.h"
 #include "scenes/Templates.h"
 #include "sim/Bot.h"
+#include "sim/SimJobs.h"
 #include "sim/SimReport.h"
 #include "sim/SimRunner.h"
 
@@ -92,6 +94,10 @@ SimCommand::SimCommand(CLI::App& app) {
         ->add_option("--assets", options_.assets,
                      "play the level settings of this assets folder (default: the game's)")
         ->check(CLI::ExistingDirectory);
+    command_
+        ->add_option("--jobs", options_.jobs,
+                     "worker processes playing runs side by side (default: the machine's cores)")
+        ->check(CLI::Range(1, 1024));
     command_->add_flag("--json", json_, "print the results as JSON");
 }
 
@@ -108,9 +114,17 @@ int SimCommand::Run() const {
     const bool terminal = isatty(STDERR_FILENO) == 1;
     SimRunner::Progress progress;
     if (terminal) progress = DrawBar;
+    const auto start = std::chrono::steady_clock::now();
     const SimResult result = SimRunner{options}.RunAll(progress);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (terminal) std::fprintf(stderr, "\r%*s\r", 64, "");
     std::cout << (json_ ? SimReport::Json(result) : SimReport::Text(result));
+    // The speed goes to stderr, so that the report itself is the same for every --jobs.
+    const int jobs =
+        std::min(options.jobs > 0 ? options.jobs : SimJobs::Cores(), std::max(1, options.runs));
+    std::cout << std::flush;
+    std::cerr << SimReport::Throughput(result.gameSeconds, wall, jobs) << '\n';
     if (!result.aborted.empty()) {
         std::cerr << "islands sim: " << result.aborted << '\n';
         return 1;

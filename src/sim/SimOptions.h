@@ -27,6 +27,9 @@ struct SimOptions {
     double stageLimit = 600.0;
     // Another assets folder to play (level settings under trial); empty: the game's own.
     std::string assets;
+    // Worker processes playing the runs side by side; 0: one a core. The report is the same
+    // for every number.
+    int jobs = 0;
 };
 
 }  // namespace sim

@@ -132,4 +132,12 @@ std::string SimReport::Json(const SimResult& r) {
     return doc.dump(2) + '\n';
 }
 
+std::string SimReport::Throughput(double gameSeconds, double wallSeconds, int jobs) {
+    const double rate = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    return fmt::format(
+        "throughput: {:.0f} game seconds in {:.2f} wall seconds on {} job{}: {:.0f} game seconds "
+        "per wall second",
+        gameSeconds, wallSeconds, jobs, jobs == 1 ? "" : "s", rate);
+}
+
 }  // namespace sim

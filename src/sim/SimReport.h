@@ -25,6 +25,8 @@ class SimReport {
     static std::map<int, LevelFigures> PerLevel(const SimResult& result);
     static std::string Text(const SimResult& result);
     static std::string Json(const SimResult& result);
+    // "throughput: ... game seconds per wall second ...", the speed of a simulation.
+    static std::string Throughput(double gameSeconds, double wallSeconds, int jobs);
 };
 
 }  // namespace sim

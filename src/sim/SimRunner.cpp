@@ -20,6 +20,7 @@
 #include "sim/Bot.h"
 #include "sim/ScreenPilot.h"
 #include "sim/SimDevice.h"
+#include "sim/SimJobs.h"
 #include "sim/StageTracker.h"
 
 namespace sim {
@@ -149,21 +150,8 @@ SimResult SimRunner::Run(const Progress& progress) {
 }
 
 SimResult SimRunner::RunAll(const Progress& progress) {
-    const int runs = std::max(1, options_.runs);
-    std::vector<SimResult> results;
-    for (int i = 0; i < runs; ++i) {
-        SimOptions one = options_;
-        one.seed = options_.seed + static_cast<uint32_t>(i);
-        one.runs = 1;
-        Progress part;
-        if (progress)
-            part = [&progress, i, runs](double done, const std::string& what) {
-                progress((i + done) / runs, what);
-            };
-        results.push_back(SimRunner{one}.Run(part));
-        if (!results.back().aborted.empty()) break;
-    }
-    return Combine(options_, results);
+    const int jobs = options_.jobs > 0 ? options_.jobs : SimJobs::Cores();
+    return Combine(options_, SimJobs::Play(options_, jobs, progress));
 }
 
 SimResult SimRunner::Combine(const SimOptions& options, const std::vector<SimResult>& runs) {

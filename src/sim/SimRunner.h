@@ -24,7 +24,7 @@ class SimRunner {
     // An unknown bot name gives a result whose `aborted` says so. Plays one run, with the
     // options' seed.
     SimResult Run(const Progress& progress = {});
-    // Plays every run the options ask for and sums them up.
+    // Plays every run the options ask for, on the options' jobs, and sums them up.
     SimResult RunAll(const Progress& progress = {});
 
     // The runs' stages in order and their totals; the level reached is the last run's.

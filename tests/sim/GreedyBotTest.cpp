@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "sim/CarefulBot.h"
 #include "sim/IdleBot.h"
 
 namespace {
@@ -110,6 +111,55 @@ TEST(GreedyBot, GivesUpATargetItCannotReach) {
     EXPECT_LT(bot.Steer(v, GreedyBot::kStuckAfter + 1.5).x, -0.9f);
     bot.StageStarted();
     EXPECT_GT(bot.Steer(v, 30.0).y, 0.9f);
+}
+
+// A stronger boss: the careful bot keeps gathering away from it while there is something to
+// gather and the boss has not waited long; then it goes for the boss and stays with it.
+TEST(CarefulBot, GathersWhileTheBossIsStrongerThenTakesItOn) {
+    using sim::CarefulBot;
+    SimView v = Alone();
+    v.freeTiles = {Vec3{-8, 0, 0}};
+    SimView::Group boss = EnemyAt(Vec3{12, 0, 0}, 300.0f);
+    boss.boss = true;
+    v.groups = {boss};
+
+    CarefulBot bot;
+    EXPECT_LT(bot.Steer(v, 10.0).x, -0.9f);
+    EXPECT_LT(bot.Steer(v, 10.0 + CarefulBot::kPatience - 1.0).x, -0.9f);
+    EXPECT_FALSE(bot.ChargingBoss());
+    EXPECT_GT(bot.Steer(v, 10.0 + CarefulBot::kPatience).x, 0.9f);
+    EXPECT_TRUE(bot.ChargingBoss());
+    v.ownStrength = 10.0f;  // weaker still: no turning back now
+    EXPECT_GT(bot.Steer(v, 10.0 + CarefulBot::kPatience + 1.0).x, 0.9f);
+    // The next stage starts afresh.
+    bot.StageStarted();
+    EXPECT_FALSE(bot.ChargingBoss());
+    EXPECT_LT(bot.Steer(v, 1.0).x, -0.9f);
+}
+
+TEST(CarefulBot, TakesOnABossItCanBeatOrWhenNothingIsLeftToGather) {
+    using sim::CarefulBot;
+    SimView v = Alone();
+    v.freeTiles = {Vec3{-8, 0, 0}};
+    SimView::Group boss = EnemyAt(Vec3{12, 0, 0}, 50.0f);
+    boss.boss = true;
+    v.groups = {boss};
+    CarefulBot beats;
+    EXPECT_GT(beats.Steer(v, 1.0).x, 0.9f);
+
+    v.groups[0].strength = 300.0f;
+    v.freeTiles.clear();
+    CarefulBot nothingLeft;
+    nothingLeft.Steer(v, 1.0);  // finds nothing to gather
+    EXPECT_TRUE(nothingLeft.ChargingBoss());
+    EXPECT_GT(nothingLeft.Steer(v, 1.1).x, 0.9f);
+
+    // A stronger enemy that is not the boss is still kept away from.
+    v.groups[0].boss = false;
+    v.groups[0].tiles = {Vec3{4, 0, 0}};
+    CarefulBot wary;
+    EXPECT_LT(wary.Steer(v, 100.0).x, -0.9f);
+    EXPECT_FALSE(wary.ChargingBoss());
 }
 
 TEST(IdleBot, NeverSteers) {

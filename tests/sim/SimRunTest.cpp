@@ -148,6 +148,38 @@ TEST(SimRun, RunsWithConsecutiveSeedsAddUpToTheRunsPlayedOneByOne) {
     EXPECT_NE(SimReport::Text(both).find("seeds 5 to 6"), std::string::npos);
 }
 
+// Worker processes play the same games as one process does, and the report puts them back in
+// seed order whatever the number of jobs, also when there are more jobs than runs.
+TEST(SimRun, RunsOnSeveralJobsReportTheSameAsOnOne) {
+    const QuickLevels quick;
+    SimOptions options;
+    options.assets = quick.Path();
+    options.seed = 3;
+    options.runs = 5;
+    options.jobs = 1;
+    const SimResult one = SimRunner{options}.RunAll();
+    ASSERT_TRUE(one.aborted.empty()) << one.aborted;
+    for (int jobs : {2, 8}) {
+        SCOPED_TRACE(jobs);
+        options.jobs = jobs;
+        const SimResult many = SimRunner{options}.RunAll();
+        EXPECT_EQ(SimReport::Json(many), SimReport::Json(one));
+        EXPECT_EQ(SimReport::Text(many), SimReport::Text(one));
+        EXPECT_EQ(many.gameSeconds, one.gameSeconds);
+    }
+}
+
+// A run that stops early ends the report there on any number of jobs.
+TEST(SimRun, AStoppedRunEndsTheReportOnSeveralJobsToo) {
+    SimOptions options;
+    options.bot = "nobody";
+    options.runs = 4;
+    options.jobs = 3;
+    const SimResult r = SimRunner{options}.RunAll();
+    EXPECT_EQ(r.aborted, "seed 1: no bot called nobody");
+    EXPECT_EQ(r.stages.size(), 0u);
+}
+
 TEST(SimRun, AnUnknownBotPlaysNothing) {
     SimOptions options;
     options.bot = "nobody";
