@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/Log.h"
+#include "engine/TextFile.h"
 #include "engine/World.h"
 #include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
@@ -31,6 +32,14 @@ std::filesystem::path DataDir(const std::string& option) {
 }  // namespace
 
 int PlayCommand::Run() const {
+    // Without its texts the game would show raw keys: it says where it looked, and stops.
+    if (!engine::TextFile::Found()) {
+        std::cerr << "islands: the game's data folder was not found; looked in";
+        for (const std::filesystem::path& p : engine::TextFile::Searched())
+            std::cerr << ' ' << p.string();
+        std::cerr << '\n';
+        return 1;
+    }
     platform::DataFolder data = platform::DataFolder::Open(DataDir(dataDir));
     if (!data.Writable()) std::cerr << "islands: " << data.Notice() << '\n';
 

@@ -6,6 +6,7 @@
 #include "app/PlayCommand.h"
 #include "engine/TextFile.h"
 #include "engine/World.h"
+#include "frontend/GameIcon.h"
 #include "frontend/TextFitCheck.h"
 #include "levels/AssetChecker.h"
 #include "platform/BuildSettings.h"
@@ -87,6 +88,14 @@ static int Run(int argc, char** argv) {
 
     sim::SimCommand simCommand{app};
 
+    // The build writes the desktop entry's icons with this.
+    std::string iconPath;
+    int iconSize = 256;
+    CLI::App* icon = app.add_subcommand("write-icon", "Write the game's icon as a PNG file.");
+    icon->add_option("file", iconPath, "the PNG file to write")->required();
+    icon->add_option("--size", iconSize, "its width and height in pixels")
+        ->check(CLI::Range(16, 1024));
+
     CLI11_PARSE(app, argc, argv);
     if (const std::string problem = playArguments.Problem(); !problem.empty()) {
         std::cerr << problem << '\n';
@@ -94,6 +103,11 @@ static int Run(int argc, char** argv) {
     }
     if (check->parsed()) return CheckAssets(assets);
     if (simCommand.Parsed()) return simCommand.Run();
+    if (icon->parsed()) {
+        if (frontend::GameIcon::WritePng(iconPath, iconSize)) return 0;
+        std::cerr << "islands: could not write " << iconPath << '\n';
+        return 1;
+    }
     return play.Run();
 }
 

@@ -32,6 +32,8 @@ std::string_view ToString(MeshKind kind) {
             return "flag";
         case MeshKind::Crown:
             return "crown";
+        case MeshKind::Border:
+            return "border";
     }
     return "unknown";
 }

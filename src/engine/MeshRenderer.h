@@ -11,7 +11,8 @@ namespace engine {
 
 // The shapes the front end knows how to draw.
 // Ring, Flag and Crown tell the sides apart by more than colour: the player's group floats in a
-// ring, enemies fly a flag, the boss wears a crown.
+// ring, enemies fly a flag, the boss wears a crown. Border is the play area's edge: a line of
+// buoys round the plane's square.
 enum class MeshKind {
     Box,
     Tile,
@@ -26,7 +27,8 @@ enum class MeshKind {
     Marker,
     Ring,
     Flag,
-    Crown
+    Crown,
+    Border
 };
 
 std::string_view ToString(MeshKind kind);

@@ -14,13 +14,11 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path DefaultRoot() {
+    const std::vector<fs::path> searched = TextFile::Searched();
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path beside = exe.parent_path() / "assets";
-        if (fs::is_directory(beside, ec)) return beside;
-    }
-    return fs::path{ISLANDS_ASSETS_DIR};
+    for (const fs::path& p : searched)
+        if (fs::is_directory(p, ec)) return p;
+    return searched.empty() ? fs::path{ISLANDS_ASSETS_DIR} : searched.front();
 }
 
 fs::path& RootStorage() {
@@ -29,6 +27,26 @@ fs::path& RootStorage() {
 }
 
 }  // namespace
+
+std::vector<fs::path> TextFile::Searched() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    // The browser's files are packed at the path the build gave them.
+    if (ec) return {fs::path{ISLANDS_ASSETS_DIR}};
+    const fs::path dir = exe.parent_path();
+    std::vector<fs::path> out = {dir / "assets",
+                                 (dir / ".." / "share" / "islands" / "assets").lexically_normal(),
+                                 fs::path{ISLANDS_INSTALLED_ASSETS_DIR}};
+    // A program in its build tree, a test or a tool among them, reads the source tree's.
+    const std::string build = fs::path{ISLANDS_BUILD_DIR}.lexically_normal().string();
+    if (dir.lexically_normal().string().rfind(build, 0) == 0) out.emplace_back(ISLANDS_ASSETS_DIR);
+    return out;
+}
+
+bool TextFile::Found() {
+    std::error_code ec;
+    return fs::is_regular_file(Root() / "lang" / "English.json", ec);
+}
 
 const fs::path& TextFile::Root() {
     return RootStorage();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/Result.h"
 
@@ -16,10 +17,16 @@ struct TextFile {
     // settings file can only ever reach assets.
     static Result<TextFile> Load(const std::string& relativePath);
 
-    // The assets folder: `assets` beside the executable when there is one (an installed game),
-    // else the source tree's. Setting an empty path goes back to that default.
+    // The assets folder: the first of Searched() that exists; the first of them when none
+    // does. Setting an empty path goes back to that default.
     static const std::filesystem::path& Root();
     static void SetRoot(std::filesystem::path root);
+    // Where the assets are looked for, in order: `assets` beside the program, the installed
+    // data folder beside it (`../share/islands/assets`) and the one it was installed to; a
+    // program still in its build tree also finds the source tree's.
+    static std::vector<std::filesystem::path> Searched();
+    // Whether the assets folder holds the game's texts (its reference language file).
+    static bool Found();
 };
 
 }  // namespace engine

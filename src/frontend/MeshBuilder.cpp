@@ -91,8 +91,25 @@ std::vector<Vertex> MeshBuilder::Build(engine::MeshKind kind) {
             m.Box(Vec3{0.06f, -1.0f, -0.2f}, Vec3{0.4f, -0.2f, 0.2f});
             break;
         case MeshKind::Chest:
-            m.Box(Vec3{-0.5f, -0.5f, -0.35f}, Vec3{0.5f, 0.15f, 0.35f});
-            m.Prism(0.45f, 0.3f, 0.15f, 0.5f, 4);
+            // A box with a rounded lid, two bands over it and a lock in front: a chest, not a
+            // rock, from any side.
+            m.Box(Vec3{-0.5f, -0.5f, -0.35f}, Vec3{0.5f, 0.1f, 0.35f});
+            for (int i = 0; i < 8; ++i) {
+                const float pi = std::numbers::pi_v<float>;
+                const float a = pi * static_cast<float>(i) / 8.0f,
+                            b = pi * static_cast<float>(i + 1) / 8.0f;
+                const Vec3 p0{0, 0.1f + 0.35f * std::sin(a), 0.35f * std::cos(a)};
+                const Vec3 p1{0, 0.1f + 0.35f * std::sin(b), 0.35f * std::cos(b)};
+                m.Quad(p0 + Vec3{-0.5f, 0, 0}, p0 + Vec3{0.5f, 0, 0}, p1 + Vec3{0.5f, 0, 0},
+                       p1 + Vec3{-0.5f, 0, 0});
+                m.Triangle(Vec3{-0.5f, 0.1f, 0}, p1 + Vec3{-0.5f, 0, 0}, p0 + Vec3{-0.5f, 0, 0});
+                m.Triangle(Vec3{0.5f, 0.1f, 0}, p0 + Vec3{0.5f, 0, 0}, p1 + Vec3{0.5f, 0, 0});
+            }
+            for (const float x : {-0.32f, 0.32f}) {
+                m.Box(Vec3{x - 0.05f, -0.52f, -0.38f}, Vec3{x + 0.05f, 0.12f, 0.38f});
+                m.Box(Vec3{x - 0.05f, 0.1f, -0.26f}, Vec3{x + 0.05f, 0.48f, 0.26f});
+            }
+            m.Box(Vec3{-0.08f, -0.15f, 0.35f}, Vec3{0.08f, 0.08f, 0.42f});
             break;
         case MeshKind::Mine:
             m.Sphere(Vec3{0.0f}, 0.4f, 8, 12);
@@ -119,6 +136,22 @@ std::vector<Vertex> MeshBuilder::Build(engine::MeshKind kind) {
             break;
         case MeshKind::Marker:
             m.Prism(0.5f, 0.0f, -0.5f, 0.5f, 12);
+            break;
+        case MeshKind::Border:
+            // Buoys every unit round the plane's square, and the rope between them.
+            for (int i = 0; i < 40; ++i) {
+                const float t = static_cast<float>(i % 10) - 5.0f;
+                const int side = i / 10;
+                const Vec3 at = side == 0   ? Vec3{t, 0, -5}
+                                : side == 1 ? Vec3{5, 0, t}
+                                : side == 2 ? Vec3{-t, 0, 5}
+                                            : Vec3{-5, 0, -t};
+                m.Sphere(at + Vec3{0, 0.03f, 0}, 0.09f, 4, 8);
+            }
+            for (const float s : {-1.0f, 1.0f}) {
+                m.Box(Vec3{-5.0f, -0.01f, 5.0f * s - 0.012f}, Vec3{5.0f, 0.012f, 5.0f * s + 0.012f});
+                m.Box(Vec3{5.0f * s - 0.012f, -0.01f, -5.0f}, Vec3{5.0f * s + 0.012f, 0.012f, 5.0f});
+            }
             break;
         case MeshKind::Ring:
             m.Annulus(0.86f, 1.0f, 0.0f, 40);

@@ -135,8 +135,9 @@ void SceneRenderer::Gather(engine::World& world) {
         }
         instance.color = Vec4Of(r->material ? r->material->GetColor() : engine::Color{});
         const float fill = r->GetFloat("_Fill", 2.0f);
-        const bool floats =
-            r->mesh != engine::MeshKind::Plane && r->mesh != engine::MeshKind::Marker;
+        const bool floats = r->mesh != engine::MeshKind::Plane &&
+                            r->mesh != engine::MeshKind::Marker &&
+                            r->mesh != engine::MeshKind::Border;
         instance.params = {std::clamp(fill, 0.0f, 2.0f), floats ? 1.0f : 0.0f, 0, 0};
         meshes_[static_cast<size_t>(r->mesh)].batch.push_back(instance);
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "frontend/GameIcon.h"
 
 namespace frontend {
 
@@ -34,7 +35,10 @@ Window::Window(const Options& options) {
             error_ = SDL_GetError();
             continue;
         }
-        if (MakeContext(gles)) break;
+        if (MakeContext(gles)) {
+            SetIcon();
+            break;
+        }
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
@@ -82,6 +86,16 @@ bool Window::RecreateContext() {
 void Window::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::SetIcon() {
+    constexpr int kSize = 64;
+    std::vector<unsigned char> pixels = GameIcon::Pixels(kSize);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32,
+                                                           kSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace frontend

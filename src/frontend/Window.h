@@ -50,6 +50,8 @@ class Window {
 
   private:
     bool MakeContext(bool gles);
+    // The game's icon on the window (its title bar, the task bar).
+    void SetIcon();
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

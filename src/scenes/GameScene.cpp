@@ -85,9 +85,10 @@ void GameScene::Build(engine::World& world) {
     auto& generator = generatorObject.AddBehaviour<Generator>();
     SceneObject& zone = world.CreateObject("ZoneMask", &generatorObject.GetTransform());
     zone.GetTransform().SetLocalPosition(Vec3{-1.0f, -0.25f, -1.0f});
+    // The play area's edge: a line of buoys, not a pale rectangle on the water.
     auto& zoneLook = zone.AddBehaviour<engine::MeshRenderer>();
-    zoneLook.mesh = engine::MeshKind::Plane;
-    zoneLook.material = MakeMaterial("ZoneMask", "#7FC4E84D");
+    zoneLook.mesh = engine::MeshKind::Border;
+    zoneLook.material = MakeMaterial("ZoneMask", "#E74C3C");
     generator.zoneMask = &zone.GetTransform();
     generator.mainCamera = &camera;
     generator.chest = &Templates::Chest();

@@ -11,6 +11,7 @@
 #include "engine/TextElement.h"
 #include "engine/UiRect.h"
 #include "engine/World.h"
+#include "frontend/GameIcon.h"
 #include "frontend/HouseAdOverlay.h"
 #include "frontend/TextFit.h"
 #include "frontend/TextFitCheck.h"
@@ -164,6 +165,32 @@ TEST(HouseAdLabels, ComeFromThePlayersLanguage) {
     EXPECT_EQ(overlay.Label("AD_SKIP", "skip"), "passer");
     EXPECT_EQ(overlay.Label("AD_OPEN", "OPEN ›"), "OUVRIR ›");
     EXPECT_EQ(overlay.Label("NO_SUCH_KEY", "fallback"), "fallback");
+}
+
+}  // namespace
+
+namespace {
+
+// The icon the window and the desktop entry show: round water with a white ring and the raft
+// in the first skin's colour, clear in the corners.
+TEST(GameIconTest, DrawsTheRaftInItsRingOnRoundWater) {
+    for (const int size : {48, 128}) {
+        const std::vector<unsigned char> p = frontend::GameIcon::Pixels(size);
+        ASSERT_EQ(p.size(), static_cast<size_t>(size * size * 4));
+        auto at = [&](float u, float v) {
+            const size_t x = static_cast<size_t>(u * static_cast<float>(size));
+            const size_t y = static_cast<size_t>(v * static_cast<float>(size));
+            return &p[(y * static_cast<size_t>(size) + x) * 4];
+        };
+        EXPECT_EQ(at(0.01f, 0.01f)[3], 0) << size;  // a clear corner
+        const unsigned char* raft = at(0.5f, 0.5f);
+        EXPECT_GT(raft[0], 200);
+        EXPECT_LT(raft[2], 60);
+        const unsigned char* ring = at(0.5f, 0.16f);
+        EXPECT_GT(ring[0] + ring[1] + ring[2], 700);
+        const unsigned char* water = at(0.5f, 0.07f);
+        EXPECT_GT(water[2], water[0] + 60);
+    }
 }
 
 }  // namespace
