@@ -149,8 +149,10 @@ std::vector<Vertex> MeshBuilder::Build(engine::MeshKind kind) {
                 m.Sphere(at + Vec3{0, 0.03f, 0}, 0.09f, 4, 8);
             }
             for (const float s : {-1.0f, 1.0f}) {
-                m.Box(Vec3{-5.0f, -0.01f, 5.0f * s - 0.012f}, Vec3{5.0f, 0.012f, 5.0f * s + 0.012f});
-                m.Box(Vec3{5.0f * s - 0.012f, -0.01f, -5.0f}, Vec3{5.0f * s + 0.012f, 0.012f, 5.0f});
+                m.Box(Vec3{-5.0f, -0.01f, 5.0f * s - 0.012f},
+                      Vec3{5.0f, 0.012f, 5.0f * s + 0.012f});
+                m.Box(Vec3{5.0f * s - 0.012f, -0.01f, -5.0f},
+                      Vec3{5.0f * s + 0.012f, 0.012f, 5.0f});
             }
             break;
         case MeshKind::Ring:

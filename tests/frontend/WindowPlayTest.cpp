@@ -93,7 +93,7 @@ WindowRun RunOnce(const std::filesystem::path& dir, const std::string& args, int
 
 // Sound goes nowhere unless the test asks for the machine's own device.
 WindowRun Play(const std::filesystem::path& dir, const std::string& args,
-                const std::string& sound = "SDL_AUDIODRIVER=dummy") {
+               const std::string& sound = "SDL_AUDIODRIVER=dummy") {
     // Other test runs on the machine start their own X servers: the search begins elsewhere
     // for each, and a server number taken between xvfb-run's check and its start is tried
     // again on another (the game itself never ran then).
@@ -115,11 +115,11 @@ TEST(WindowPlayTest, PlayButtonClickedAndStickDraggedShowsTheGame) {
     // screen waits for its play button; the stick is dragged up and right for four seconds.
     // On the way the GL context is lost once, as on a phone, and the focus for a second.
     const WindowRun run = Play(dir.Path(), "--frames 330 --report --screenshot '" + shot +
-                                                "' --input '20 click Accept;"
-                                                " 35 shot " +
-                                                start +
-                                                "; 40 click Play; 60 drag 0.5 0.7 0.62 0.6 300;"
-                                                " 150 lose-context; 200 unfocus 260'");
+                                               "' --input '20 click Accept;"
+                                               " 35 shot " +
+                                               start +
+                                               "; 40 click Play; 60 drag 0.5 0.7 0.62 0.6 300;"
+                                               " 150 lose-context; 200 unfocus 260'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.log.find("StartGame"), std::string::npos) << run.log;
     // No game time passes while the window is out of focus: 60 of the 330 frames.
@@ -167,9 +167,9 @@ TEST(WindowPlayTest, HouseAdWatchedToItsEndAndClosedPaysTheBonus) {
     // loads half a second after the start and lasts five. The close button sits in the ad's top
     // right corner (55, 55 pixels in from it).
     const WindowRun run = Play(dir.Path(),
-                                "--frames 570 --input '20 click Accept; 80 click PlayWithBonus;"
-                                " 150 shot " +
-                                    shot + "; 460 click 0.898 0.057'");
+                               "--frames 570 --input '20 click Accept; 80 click PlayWithBonus;"
+                               " 150 shot " +
+                                   shot + "; 460 click 0.898 0.057'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.log.find("Ad status: rewarded"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("StartGame"), std::string::npos) << run.log;
