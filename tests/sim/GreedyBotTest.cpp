@@ -113,15 +113,21 @@ TEST(GreedyBot, GivesUpATargetItCannotReach) {
     EXPECT_GT(bot.Steer(v, 30.0).y, 0.9f);
 }
 
+// A free tile to the west and a boss of `strength` to the east.
+SimView TileBehindBossAhead(float strength) {
+    SimView v = Alone();
+    v.freeTiles = {Vec3{-8, 0, 0}};
+    SimView::Group boss = EnemyAt(Vec3{12, 0, 0}, strength);
+    boss.boss = true;
+    v.groups = {boss};
+    return v;
+}
+
 // A stronger boss: the careful bot keeps gathering away from it while there is something to
 // gather and the boss has not waited long; then it goes for the boss and stays with it.
 TEST(CarefulBot, GathersWhileTheBossIsStrongerThenTakesItOn) {
     using sim::CarefulBot;
-    SimView v = Alone();
-    v.freeTiles = {Vec3{-8, 0, 0}};
-    SimView::Group boss = EnemyAt(Vec3{12, 0, 0}, 300.0f);
-    boss.boss = true;
-    v.groups = {boss};
+    SimView v = TileBehindBossAhead(300.0f);
 
     CarefulBot bot;
     EXPECT_LT(bot.Steer(v, 10.0).x, -0.9f);
@@ -139,11 +145,7 @@ TEST(CarefulBot, GathersWhileTheBossIsStrongerThenTakesItOn) {
 
 TEST(CarefulBot, TakesOnABossItCanBeatOrWhenNothingIsLeftToGather) {
     using sim::CarefulBot;
-    SimView v = Alone();
-    v.freeTiles = {Vec3{-8, 0, 0}};
-    SimView::Group boss = EnemyAt(Vec3{12, 0, 0}, 50.0f);
-    boss.boss = true;
-    v.groups = {boss};
+    SimView v = TileBehindBossAhead(50.0f);
     CarefulBot beats;
     EXPECT_GT(beats.Steer(v, 1.0).x, 0.9f);
 
