@@ -178,7 +178,7 @@ GameCanvas GameCanvas::Build(engine::World& world,
     c.joystick = &stick;
     engine::TextElement& hint = UiParts::Label(input, "StartHint", kBottom, Vec2{0, 420},
                                                Vec2{900, 120}, "HOLD AND DRAG TO STEER", 52.0f);
-    hint.AddBehaviour<LoopObj>();
+    hint.AddBehaviour<LoopObj>().stick = &stick;
     hint.GetObject().SetActive(false);  // the start screen shows it as the level starts
     c.startHint = &hint.GetObject();
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/Joystick.h"
 
 // A hint that goes away at the player's first steering: a touch, or a stick pushed by keys or
 // a gamepad.
 class LoopObj : public engine::Behaviour {
   public:
+    engine::Ref<engine::Joystick> stick;  // the one keys and a gamepad push
+
     void OnFrame() override;
 };

@@ -153,8 +153,8 @@ TEST(StartHint, HidesAtTheFirstTouchAndTheSeatedFigureTakesItsPose) {
 TEST(StartHint, HidesWhenTheStickIsSteeredByKeysOrAGamepad) {
     TestWorld t;
     engine::SceneObject& hint = t.Create("Hint");
-    hint.AddBehaviour<LoopObj>();
     auto& stick = t.Create("Stick").AddBehaviour<engine::Joystick>();
+    hint.AddBehaviour<LoopObj>().stick = &stick;
     t.RunFrames(3);
     EXPECT_TRUE(hint.ActiveSelf());
     stick.SetDirection({0.0f, 1.0f});
