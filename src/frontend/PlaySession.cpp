@@ -262,9 +262,9 @@ int PlaySession::Run() {
         const double start = Now();
         if (!Tick()) break;
         const int fps = world_.TargetFrameRate() > 0 ? world_.TargetFrameRate() : 60;
+        // Resuming restarts the frame clock (SetPaused), so no game time passes while paused.
         if (paused_) {
             if (!scripted) SDL_WaitEventTimeout(nullptr, 100);
-            last_ = Now();  // no game time passes while paused
             continue;
         }
         // Paced to the game's frame rate where the swap does not wait for the display.
