@@ -21,7 +21,7 @@
 #include "SweepBroadphase.h"
 #include "TileScene.h"
 #include "TreeBroadphase.h"
-#include "engine/Broadphase.h"
+#include "engine/step/Broadphase.h"
 
 namespace bench {
 

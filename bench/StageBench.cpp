@@ -16,7 +16,7 @@
 #include "Allocations.h"
 #include "Benchmarks.h"
 #include "StageScene.h"
-#include "engine/StepProfile.h"
+#include "engine/base/StepProfile.h"
 
 namespace bench {
 

@@ -6,9 +6,9 @@
 
 #include "Blob.h"
 #include "SplitMix.h"
-#include "engine/Canvas.h"
-#include "engine/ClassState.h"
-#include "engine/Joystick.h"
+#include "engine/base/ClassState.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
 #include "islands/CameraLook.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/PlayerIslands.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace engine {
 class Joystick;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Broadphase.h"
+#include "engine/step/Broadphase.h"
 
 namespace bench {
 

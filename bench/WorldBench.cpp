@@ -9,8 +9,8 @@
 
 #include "Allocations.h"
 #include "Benchmarks.h"
-#include "engine/Behaviour.h"
-#include "engine/World.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/world/World.h"
 
 namespace bench {
 

@@ -1,7 +1,7 @@
 // A language file and the colour markup of each of its texts.
 #include "Fuzz.h"
-#include "engine/Log.h"
-#include "engine/TextElement.h"
+#include "engine/base/Log.h"
+#include "engine/ui/TextElement.h"
 #include "screens/LanguageFiles.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "Fuzz.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "levels/SettingsReader.h"
 #include "scenes/Templates.h"
 

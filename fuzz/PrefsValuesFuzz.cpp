@@ -12,8 +12,8 @@
 #include <map>
 
 #include "Fuzz.h"
-#include "engine/Log.h"
-#include "engine/SqlitePrefs.h"
+#include "engine/base/Log.h"
+#include "engine/base/SqlitePrefs.h"
 
 namespace {
 

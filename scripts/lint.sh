@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the formatting of every C++ file and runs clang-tidy, warnings as errors, over the
-# sources of the game and its engine. Needs a configured default build (compile_commands.json).
+# Checks the formatting of every C++ file, the engine's include layers
+# (scripts/engine_layers.py), and runs clang-tidy, warnings as errors, over the sources of the
+# game and its engine. Needs a configured default build (compile_commands.json).
 # Usage: scripts/lint.sh [BUILD_DIR]   (from anywhere; default build/default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,9 @@ fi
 mapfile -t cxx < <(git ls-files '*.cpp' '*.h' | grep -v '^src/web/compat/')
 echo "lint: clang-format over ${#cxx[@]} files"
 clang-format --dry-run -Werror "${cxx[@]}"
+
+echo "lint: engine include layers"
+python3 scripts/engine_layers.py
 
 # clang-tidy reads the compile commands, so only files the default build compiles are checked.
 mapfile -t sources < <(git ls-files 'src/*.cpp' | grep -v '^src/web/' |

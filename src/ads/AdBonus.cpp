@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "ads/AdvertManager.h"
-#include "engine/ClassState.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/Prefs.h"
+#include "engine/base/ClassState.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/world/Prefs.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"
 #include "levels/LevelManager.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 #include "platform/AdService.h"
 
 namespace Varn::GeneratorNameSpace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/ClassState.h"
-#include "engine/Log.h"
-#include "engine/Scenes.h"
-#include "engine/World.h"
+#include "engine/base/ClassState.h"
+#include "engine/base/Log.h"
+#include "engine/world/Scenes.h"
+#include "engine/world/World.h"
 #include "platform/Analytics.h"
 #include "platform/BuildSettings.h"
 #include "platform/Device.h"

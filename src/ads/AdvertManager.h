@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/EventList.h"
+#include "engine/base/EventList.h"
 #include "platform/AdService.h"
 
 // How the rewarded ad under way has gone so far, as the service's notifications tell it.

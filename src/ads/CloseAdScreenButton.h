@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Behaviour.h"
+#include "engine/objects/Behaviour.h"
 
 // On the close button of the panel shown while a rewarded ad loads.
 class CloseAdScreenButton : public engine::Behaviour {

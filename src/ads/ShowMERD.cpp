@@ -1,6 +1,6 @@
 #include "ads/ShowMERD.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "platform/AdService.h"
 
 void ShowMERD::Show() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Behaviour.h"
+#include "engine/objects/Behaviour.h"
 
 // A diagnostic button: opens the ad service's mediation debugger.
 class ShowMERD : public engine::Behaviour {

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <random>
 
-#include "engine/Log.h"
-#include "engine/TextFile.h"
-#include "engine/World.h"
+#include "engine/base/Log.h"
+#include "engine/base/TextFile.h"
+#include "engine/world/World.h"
 #include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
 #include "platform/AdService.h"

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/World.h"
 #include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
 #include "islands/PlayerIslands.h"

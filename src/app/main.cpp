@@ -4,8 +4,8 @@
 
 #include "app/PlayArguments.h"
 #include "app/PlayCommand.h"
-#include "engine/TextFile.h"
-#include "engine/World.h"
+#include "engine/base/TextFile.h"
+#include "engine/world/World.h"
 #include "frontend/GameIcon.h"
 #include "frontend/TextFitCheck.h"
 #include "levels/AssetChecker.h"

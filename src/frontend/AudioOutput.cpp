@@ -8,9 +8,9 @@
 #include <dlfcn.h>
 #endif
 
-#include "engine/AudioSource.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/base/Log.h"
+#include "engine/look/AudioSource.h"
+#include "engine/world/World.h"
 #include "frontend/ClipSynth.h"
 
 namespace frontend {

@@ -8,7 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "engine/Audio.h"
+#include "engine/look/Audio.h"
 
 namespace frontend {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace frontend {
 

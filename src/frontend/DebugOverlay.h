@@ -4,8 +4,8 @@
 
 #include <imgui.h>
 
-#include "engine/Gizmos.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/look/Gizmos.h"
 
 namespace engine {
 class World;

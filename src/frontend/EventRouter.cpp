@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "frontend/HouseAdOverlay.h"
 #include "frontend/StickShaping.h"
 #include "frontend/WindowDevice.h"

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 #include "frontend/UiInput.h"
 #include "frontend/UiTree.h"
 

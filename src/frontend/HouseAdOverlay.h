@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 #include "frontend/UiLayout.h"
 
 namespace platform {

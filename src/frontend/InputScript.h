@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Result.h"
+#include "engine/base/Math.h"
+#include "engine/base/Result.h"
 
 namespace frontend {
 

@@ -1,6 +1,6 @@
 #include "frontend/MainLoop.h"
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "frontend/PlaySession.h"
 
 namespace frontend {

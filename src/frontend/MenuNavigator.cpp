@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Joystick.h"
+#include "engine/ui/Joystick.h"
 
 namespace frontend {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Selectable.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
+#include "engine/ui/Selectable.h"
 #include "frontend/UiTree.h"
 
 namespace frontend {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/MeshRenderer.h"
+#include "engine/base/Math.h"
+#include "engine/look/MeshRenderer.h"
 
 namespace frontend {
 

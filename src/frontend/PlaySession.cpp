@@ -8,9 +8,9 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/base/Log.h"
+#include "engine/look/Camera.h"
+#include "engine/world/World.h"
 #include "frontend/AudioOutput.h"
 #include "frontend/EventRouter.h"
 #include "frontend/Screenshot.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 #include "frontend/DebugOverlay.h"
 #include "frontend/FrameStats.h"
 #include "frontend/HouseAdOverlay.h"

@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "engine/TextElement.h"
+#include "engine/ui/TextElement.h"
 #include "frontend/UiLayout.h"
 
 namespace frontend {

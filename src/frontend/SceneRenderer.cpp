@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "frontend/MeshBuilder.h"
 #include "frontend/Shaders.h"
 

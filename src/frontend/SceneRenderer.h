@@ -5,9 +5,9 @@
 
 #include "frontend/Gl.h"
 
-#include "engine/Color.h"
-#include "engine/Math.h"
-#include "engine/MeshRenderer.h"
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/look/MeshRenderer.h"
 #include "frontend/GlProgram.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <stb_image_write.h>
 #include "frontend/Gl.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace frontend {
 

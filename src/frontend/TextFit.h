@@ -5,8 +5,8 @@
 
 #include <imgui.h>
 
-#include "engine/Math.h"
-#include "engine/TextElement.h"
+#include "engine/base/Math.h"
+#include "engine/ui/TextElement.h"
 #include "frontend/RichText.h"
 #include "frontend/UiLayout.h"
 #include "frontend/UiTree.h"

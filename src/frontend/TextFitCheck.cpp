@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "engine/ClassState.h"
-#include "engine/Log.h"
-#include "engine/TextElement.h"
-#include "engine/World.h"
+#include "engine/base/ClassState.h"
+#include "engine/base/Log.h"
+#include "engine/ui/TextElement.h"
+#include "engine/world/World.h"
 #include "frontend/TextFit.h"
 #include "frontend/UiFonts.h"
 #include "frontend/UiTree.h"

@@ -4,16 +4,16 @@
 #include <array>
 #include <cmath>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/InputField.h"
-#include "engine/Joystick.h"
-#include "engine/Slider.h"
-#include "engine/TextElement.h"
-#include "engine/TextLabel3D.h"
-#include "engine/Toggle.h"
-#include "engine/World.h"
+#include "engine/look/TextLabel3D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextElement.h"
+#include "engine/ui/Toggle.h"
+#include "engine/world/World.h"
 #include "frontend/TextFit.h"
 #include "frontend/UiFonts.h"
 

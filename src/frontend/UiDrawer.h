@@ -2,8 +2,8 @@
 
 #include <imgui.h>
 
-#include "engine/Handle.h"
-#include "engine/Selectable.h"
+#include "engine/base/Handle.h"
+#include "engine/ui/Selectable.h"
 #include "frontend/RichText.h"
 #include "frontend/UiTree.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace frontend {
 

@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/InputField.h"
-#include "engine/Slider.h"
-#include "engine/Toggle.h"
-#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/world/World.h"
 #include "frontend/StickShaping.h"
 
 namespace frontend {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/Handle.h"
-#include "engine/Joystick.h"
-#include "engine/Math.h"
-#include "engine/Selectable.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Selectable.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/UiTree.h"

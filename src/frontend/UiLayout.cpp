@@ -1,7 +1,7 @@
 #include "frontend/UiLayout.h"
 
-#include "engine/Canvas.h"
-#include "engine/SceneObject.h"
+#include "engine/objects/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace frontend {
 

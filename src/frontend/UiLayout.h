@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Rect.h"
+#include "engine/base/Math.h"
+#include "engine/base/Rect.h"
 
 namespace engine {
 class SceneObject;

@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 #include "frontend/Gl.h"
 #include "frontend/GlProgram.h"
 

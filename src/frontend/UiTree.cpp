@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/Joystick.h"
-#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/world/World.h"
 
 namespace frontend {
 

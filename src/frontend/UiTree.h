@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Selectable.h"
-#include "engine/UiElement.h"
+#include "engine/base/Handle.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiElement.h"
 #include "frontend/UiLayout.h"
 
 namespace engine {

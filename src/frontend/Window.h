@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace frontend {
 

@@ -1,6 +1,6 @@
 #include "frontend/WindowDevice.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "platform/SystemLanguage.h"
 
 namespace frontend {

@@ -1,6 +1,6 @@
 #include "islands/CameraLook.h"
 
-#include "engine/SceneObject.h"
+#include "engine/objects/SceneObject.h"
 
 namespace Varn::Utility {
 

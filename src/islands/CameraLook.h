@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/objects/Behaviour.h"
 
 namespace Varn::Utility {
 

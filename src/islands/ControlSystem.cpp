@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Gizmos.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/base/Log.h"
+#include "engine/look/Gizmos.h"
+#include "engine/world/Random.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 #include "levels/LevelManager.h"
 #include "world/GenericIsland.h"
 #include "world/IslandConsts.h"

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Behaviour.h"
-#include "engine/EventList.h"
-#include "engine/Material.h"
-#include "engine/Math.h"
+#include "engine/base/EventList.h"
+#include "engine/base/Math.h"
+#include "engine/look/AudioSource.h"
+#include "engine/look/Material.h"
+#include "engine/objects/Behaviour.h"
 
 namespace Varn::UnitNamespace {
 class Unit;

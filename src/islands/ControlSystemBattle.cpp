@@ -1,7 +1,8 @@
 // The battle and unit-move operations of ControlSystem.
 #include <limits>
 
-#include "engine/World.h"
+#include "engine/world/Random.h"
+#include "engine/world/World.h"
 #include "islands/ControlSystem.h"
 #include "islands/GenericAI.h"
 #include "islands/IslandSystem.h"

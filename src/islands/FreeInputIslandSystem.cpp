@@ -1,6 +1,7 @@
 #include "islands/FreeInputIslandSystem.h"
 
-#include "engine/World.h"
+#include "engine/world/Random.h"
+#include "engine/world/World.h"
 #include "world/GenericIsland.h"
 
 namespace Varn::Utility {

@@ -1,7 +1,8 @@
 #include "islands/GenericAI.h"
 
-#include "engine/ClassState.h"
-#include "engine/World.h"
+#include "engine/base/ClassState.h"
+#include "engine/world/Random.h"
+#include "engine/world/World.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "levels/LevelManager.h"
 

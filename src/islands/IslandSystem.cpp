@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Math.h"
-#include "engine/Random.h"
+#include "engine/base/Math.h"
+#include "engine/world/Random.h"
 #include "levels/LevelManager.h"
 #include "levels/PlayArea.h"
 #include "screens/StoredKeys.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TextLabel3D.h"
+#include "engine/look/TextLabel3D.h"
 #include "islands/ControlSystem.h"
 
 namespace Varn::IslandsNamespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Math.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/objects/SceneObject.h"
 
 namespace Varn::Utility {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/AudioSource.h"
-#include "engine/Joystick.h"
-#include "engine/SoundClip.h"
+#include "engine/look/AudioSource.h"
+#include "engine/look/SoundClip.h"
+#include "engine/ui/Joystick.h"
 #include "islands/IslandSystem.h"
 
 namespace Varn::Utility {

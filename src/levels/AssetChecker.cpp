@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "engine/Camera.h"
-#include "engine/World.h"
+#include "engine/look/Camera.h"
+#include "engine/world/World.h"
 #include "levels/Generator.h"
 #include "world/GenericIsland.h"
 #include "world/Unit.h"

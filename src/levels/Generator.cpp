@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Gizmos.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/look/Gizmos.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/Random.h"
+#include "engine/world/Time.h"
 #include "islands/GenericAI.h"
 #include "islands/IslandSystem.h"
 #include "levels/LevelEvents.h"

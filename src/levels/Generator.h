@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Camera.h"
-#include "engine/Image.h"
-#include "engine/Math.h"
-#include "engine/World.h"
+#include "engine/base/Math.h"
+#include "engine/look/Camera.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/ui/Image.h"
+#include "engine/world/World.h"
 #include "levels/LevelSetting.h"
 #include "world/Node.h"
 

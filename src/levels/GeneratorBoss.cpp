@@ -3,9 +3,10 @@
 
 #include "ads/AdBonus.h"
 #include "ads/AdvertManager.h"
-#include "engine/Log.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/world/Random.h"
+#include "engine/world/Screen.h"
+#include "engine/world/Time.h"
 #include "islands/ControlSystem.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"

@@ -4,10 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "engine/Math.h"
-#include "engine/Prefs.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/base/Math.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 #include "platform/Analytics.h"
 #include "screens/StoredKeys.h"
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/EventList.h"
-#include "engine/Material.h"
+#include "engine/base/EventList.h"
+#include "engine/look/Material.h"
+#include "engine/objects/Behaviour.h"
 
 class ScoreMenu;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 // A stage's play area of size s: the water from -s to s - 2 on both axes, the span of its
 // cells' corners. A tile outside it is pulled back, a group outside it is turned in.

@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "ads/AdBonus.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/Prefs.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 #include "islands/GenericAI.h"
 #include "islands/PlayerIslands.h"
 #include "levels/LevelEvents.h"

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Behaviour.h"
-#include "engine/Button.h"
-#include "engine/Slider.h"
-#include "engine/SoundClip.h"
-#include "engine/TextElement.h"
+#include "engine/look/AudioSource.h"
+#include "engine/look/SoundClip.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextElement.h"
 
 namespace Varn::GeneratorNameSpace {
 class Generator;

@@ -7,7 +7,7 @@
 #include <limits>
 #include <map>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 namespace Varn::GeneratorNameSpace {
 

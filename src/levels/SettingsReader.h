@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TextFile.h"
+#include "engine/base/TextFile.h"
 #include "levels/LevelSetting.h"
 
 namespace Varn::GeneratorNameSpace {

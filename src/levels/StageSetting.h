@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "world/Bag.h"
 
 namespace Varn::GeneratorNameSpace {

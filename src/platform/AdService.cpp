@@ -1,7 +1,7 @@
 #include "platform/AdService.h"
 
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/base/Log.h"
+#include "engine/world/World.h"
 #include "platform/LocalAdService.h"
 
 namespace platform {

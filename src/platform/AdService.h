@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/EventList.h"
+#include "engine/base/EventList.h"
 
 namespace platform {
 

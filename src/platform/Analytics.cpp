@@ -1,6 +1,6 @@
 #include "platform/Analytics.h"
 
-#include "engine/ClassState.h"
+#include "engine/base/ClassState.h"
 #include "platform/LocalCustomEvents.h"
 #include "platform/LocalEventAnalytics.h"
 

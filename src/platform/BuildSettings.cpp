@@ -6,9 +6,9 @@
 #include <cctype>
 #include <optional>
 
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/TextFile.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/TextFile.h"
 
 namespace platform {
 

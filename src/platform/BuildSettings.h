@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Result.h"
+#include "engine/base/Result.h"
 
 namespace platform {
 

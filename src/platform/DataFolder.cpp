@@ -9,9 +9,9 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/Log.h"
-#include "engine/Result.h"
-#include "engine/SqlitePrefs.h"
+#include "engine/base/Log.h"
+#include "engine/base/Result.h"
+#include "engine/base/SqlitePrefs.h"
 #include "platform/Analytics.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Prefs.h"
+#include "engine/world/Prefs.h"
 
 namespace platform {
 

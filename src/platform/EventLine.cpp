@@ -1,6 +1,6 @@
 #include "platform/EventLine.h"
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <system_error>
 
-#include "engine/AppendFile.h"
+#include "engine/base/AppendFile.h"
 
 namespace platform {
 

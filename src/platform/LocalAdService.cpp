@@ -2,8 +2,8 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/base/Log.h"
+#include "engine/world/World.h"
 #include "platform/BuildSettings.h"
 #include "platform/Device.h"
 

@@ -1,6 +1,6 @@
 #include "platform/LocalCustomEvents.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "platform/EventLine.h"
 
 namespace platform {

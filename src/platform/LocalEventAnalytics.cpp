@@ -1,6 +1,6 @@
 #include "platform/LocalEventAnalytics.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "platform/EventLine.h"
 
 namespace platform {

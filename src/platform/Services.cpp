@@ -1,4 +1,4 @@
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/SystemLanguage.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/AudioSource.h"
-#include "engine/Canvas.h"
+#include "engine/look/AudioSource.h"
+#include "engine/ui/Canvas.h"
 #include "levels/LevelManager.h"
 #include "scenes/UiParts.h"
 #include "screens/Sounder.h"

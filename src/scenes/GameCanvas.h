@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Joystick.h"
-#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/world/World.h"
 #include "levels/ScoreMenu.h"
 #include "screens/InGameUI.h"
 

@@ -1,8 +1,8 @@
 #include "scenes/GameScene.h"
 
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/MeshRenderer.h"
+#include "engine/base/Log.h"
+#include "engine/look/Camera.h"
+#include "engine/look/MeshRenderer.h"
 #include "islands/CameraLook.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"

@@ -4,8 +4,8 @@
 
 #include "ads/CloseAdScreenButton.h"
 #include "ads/ShowMERD.h"
-#include "engine/AudioSource.h"
-#include "engine/InputField.h"
+#include "engine/look/AudioSource.h"
+#include "engine/ui/InputField.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"
 #include "levels/LevelManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 #include "scenes/GameCanvas.h"
 #include "screens/StartScreen.h"
 #include "screens/TermsService.h"

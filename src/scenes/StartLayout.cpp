@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Canvas.h"
-#include "engine/SceneObject.h"
+#include "engine/objects/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace scenes {
 

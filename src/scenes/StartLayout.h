@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/UiRect.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/ui/UiRect.h"
 
 namespace scenes {
 

@@ -1,9 +1,9 @@
 #include "scenes/TemplateParts.h"
 
-#include "engine/Animator.h"
-#include "engine/Collider.h"
-#include "engine/MeshRenderer.h"
-#include "engine/World.h"
+#include "engine/look/Animator.h"
+#include "engine/look/MeshRenderer.h"
+#include "engine/step/Collider.h"
+#include "engine/world/World.h"
 #include "scenes/Templates.h"
 #include "world/GenericIsland.h"
 #include "world/Tags.h"

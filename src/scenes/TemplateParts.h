@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Material.h"
-#include "engine/SceneObject.h"
+#include "engine/look/Material.h"
+#include "engine/objects/SceneObject.h"
 
 namespace Varn::IslandsNamespace {
 class GenericIsland;

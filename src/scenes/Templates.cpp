@@ -1,8 +1,8 @@
 #include "scenes/Templates.h"
 
-#include "engine/AudioSource.h"
-#include "engine/MeshRenderer.h"
-#include "engine/TextLabel3D.h"
+#include "engine/look/AudioSource.h"
+#include "engine/look/MeshRenderer.h"
+#include "engine/look/TextLabel3D.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/GenericAI.h"
 #include "islands/PlayerIslands.h"

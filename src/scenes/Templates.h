@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/Material.h"
-#include "engine/SoundClip.h"
-#include "engine/World.h"
+#include "engine/look/Material.h"
+#include "engine/look/SoundClip.h"
+#include "engine/world/World.h"
 
 namespace Varn::IslandsNamespace {
 class LevelManager;

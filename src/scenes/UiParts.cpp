@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/UiRect.h"
-#include "engine/World.h"
+#include "engine/ui/UiRect.h"
+#include "engine/world/World.h"
 
 namespace scenes {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/SceneObject.h"
-#include "engine/Slider.h"
-#include "engine/TextElement.h"
-#include "engine/Toggle.h"
+#include "engine/objects/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextElement.h"
+#include "engine/ui/Toggle.h"
 
 namespace scenes {
 

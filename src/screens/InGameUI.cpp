@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/Audio.h"
-#include "engine/ClassState.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Scenes.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/base/ClassState.h"
+#include "engine/base/Log.h"
+#include "engine/look/Audio.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/Scenes.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 #include "platform/Device.h"
 #include "screens/StoredKeys.h"
 #include "screens/Wallet.h"

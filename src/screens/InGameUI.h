@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Behaviour.h"
-#include "engine/SoundClip.h"
-#include "engine/TextElement.h"
-#include "engine/Toggle.h"
+#include "engine/look/AudioSource.h"
+#include "engine/look/SoundClip.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/ui/TextElement.h"
+#include "engine/ui/Toggle.h"
 
 // The always-present interface of the game scene: the money counters (a view of the wallet),
 // the settings panel and the panel shown while a rewarded ad loads. Settings are stored inverted: 1

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Result.h"
-#include "engine/TextFile.h"
+#include "engine/base/Result.h"
+#include "engine/base/TextFile.h"
 #include "screens/LocalizationData.h"
 
 // The language files shipped in assets/lang, one per language, named after the platform's

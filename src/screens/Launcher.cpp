@@ -1,10 +1,10 @@
 #include "screens/Launcher.h"
 
 #include "ads/AdvertManager.h"
-#include "engine/ClassState.h"
-#include "engine/Log.h"
-#include "engine/Scenes.h"
-#include "engine/World.h"
+#include "engine/base/ClassState.h"
+#include "engine/base/Log.h"
+#include "engine/world/Scenes.h"
+#include "engine/world/World.h"
 #include "platform/AttributionService.h"
 #include "platform/SocialService.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
+#include "engine/objects/Behaviour.h"
 
 // The start-up scene's behaviour: starts the attribution and social services and the ad front
 // end once per process, then hands over to the game scene. It stays across every load after

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "screens/LocalizationItem.h"
 
 // The root of a language file: {"items": [{"key": ..., "value": ...}, ...]}.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 // One text of a language file: the key the scene's text elements carry and its text.
 struct LocalizationItem {

@@ -1,9 +1,9 @@
 #include "screens/LocalizationManager.h"
 
-#include "engine/ClassState.h"
-#include "engine/Log.h"
-#include "engine/TextElement.h"
-#include "engine/World.h"
+#include "engine/base/ClassState.h"
+#include "engine/base/Log.h"
+#include "engine/ui/TextElement.h"
+#include "engine/world/World.h"
 #include "platform/Device.h"
 #include "screens/LanguageFiles.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/TextFile.h"
+#include "engine/base/Handle.h"
+#include "engine/base/TextFile.h"
+#include "engine/objects/Behaviour.h"
 
 // Picks the language file of the device's language and puts its texts into the scene: every
 // text element whose text is a key of the file shows the key's text instead.

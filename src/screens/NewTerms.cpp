@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/base/Log.h"
+#include "engine/world/Prefs.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "screens/StoredKeys.h"

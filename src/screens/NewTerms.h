@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Behaviour.h"
+#include "engine/objects/Behaviour.h"
 
 // A diagnostic: logs how many days have passed since the rate-us panel was last offered.
 class NewTerms : public engine::Behaviour {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Color.h"
+#include "engine/base/Handle.h"
+#include "engine/objects/SceneObject.h"
 
 // One skin button of the start screen; its index in the list is the skin's index.
 struct Skin {

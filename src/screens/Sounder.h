@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Behaviour.h"
-#include "engine/SoundClip.h"
+#include "engine/look/AudioSource.h"
+#include "engine/look/SoundClip.h"
+#include "engine/objects/Behaviour.h"
 
 // Plays clips for its object, bound to buttons and animations in the scene.
 class Sounder : public engine::Behaviour {

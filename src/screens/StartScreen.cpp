@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/InputField.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/ui/InputField.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/Random.h"
 #include "islands/PlayerIslands.h"
 #include "levels/LevelManager.h"
 #include "levels/ScoreMenu.h"

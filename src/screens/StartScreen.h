@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Behaviour.h"
-#include "engine/Slider.h"
-#include "engine/SoundClip.h"
-#include "engine/TextElement.h"
-#include "engine/TextLabel3D.h"
+#include "engine/look/AudioSource.h"
+#include "engine/look/SoundClip.h"
+#include "engine/look/TextLabel3D.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextElement.h"
 #include "screens/Skin.h"
 
 class ScoreMenu;

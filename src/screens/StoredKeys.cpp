@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Math.h"
-#include "engine/Prefs.h"
+#include "engine/base/Math.h"
+#include "engine/world/Prefs.h"
 
 std::string StoredKeys::UnlockedSkin(int index) {
     return "UnlockedSkin" + std::to_string(index);

@@ -1,7 +1,7 @@
 #include "screens/TermsService.h"
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/base/Log.h"
+#include "engine/world/Prefs.h"
 #include "platform/AdService.h"
 #include "platform/BuildSettings.h"
 #include "platform/Device.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Handle.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/objects/SceneObject.h"
 
 // The consent panel for the terms of service and the privacy policy: shown until the player
 // answers; the answer goes to the ad service now and on every later start.

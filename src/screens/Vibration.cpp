@@ -1,7 +1,7 @@
 #include "screens/Vibration.h"
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/base/Log.h"
+#include "engine/world/Prefs.h"
 #include "platform/Device.h"
 #include "screens/StoredKeys.h"
 

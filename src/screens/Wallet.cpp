@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/ClassState.h"
-#include "engine/Math.h"
-#include "engine/Prefs.h"
+#include "engine/base/ClassState.h"
+#include "engine/base/Math.h"
+#include "engine/world/Prefs.h"
 #include "screens/StoredKeys.h"
 
 using engine::Prefs;

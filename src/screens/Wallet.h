@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EventList.h"
+#include "engine/base/EventList.h"
 
 // The player's money and the one place that changes it. The bank is kept from level to level
 // and buys skins; the level's money is what the level under way has picked up, banked when

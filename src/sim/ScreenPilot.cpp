@@ -1,7 +1,7 @@
 #include "sim/ScreenPilot.h"
 
-#include "engine/Button.h"
-#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/world/World.h"
 #include "levels/Generator.h"
 #include "levels/LevelManager.h"
 #include "levels/ScoreMenu.h"

@@ -9,7 +9,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "engine/TextFile.h"
+#include "engine/base/TextFile.h"
 #include "levels/AssetChecker.h"
 #include "levels/SettingsReader.h"
 #include "scenes/Templates.h"

@@ -1,6 +1,6 @@
 #include "sim/SimDevice.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace sim {
 

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "ads/AdBonus.h"
-#include "engine/ClassState.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/TextFile.h"
-#include "engine/World.h"
+#include "engine/base/ClassState.h"
+#include "engine/base/Log.h"
+#include "engine/base/TextFile.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/World.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
 #include "platform/LocalAdService.h"

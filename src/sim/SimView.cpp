@@ -1,6 +1,6 @@
 #include "sim/SimView.h"
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"

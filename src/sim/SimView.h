@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
 
 namespace Varn::IslandsNamespace {
 class ControlSystem;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Joystick.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/ui/Joystick.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"
 #include "levels/LevelManager.h"

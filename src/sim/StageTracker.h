@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 #include "sim/SimResult.h"
 
 namespace engine {

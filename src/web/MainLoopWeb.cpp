@@ -5,10 +5,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/base/Log.h"
+#include "engine/objects/SceneObject.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/World.h"
 #include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
 #include "platform/Analytics.h"

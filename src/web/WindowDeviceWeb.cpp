@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "frontend/WindowDevice.h"
 #include "platform/SystemLanguage.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/Collider.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
+#include "engine/objects/SceneObject.h"
+#include "engine/step/Collider.h"
 
 namespace Varn::IslandsNamespace {
 class GenericIsland;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/MeshRenderer.h"
+#include "engine/look/MeshRenderer.h"
+#include "engine/objects/Behaviour.h"
 
 namespace Varn::UnitNamespace {
 

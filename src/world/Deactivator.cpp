@@ -1,7 +1,7 @@
 #include "world/Deactivator.h"
 
-#include "engine/Animator.h"
-#include "engine/Collider.h"
+#include "engine/look/Animator.h"
+#include "engine/step/Collider.h"
 #include "world/Node.h"
 #include "world/Tags.h"
 

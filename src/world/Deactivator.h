@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/Behaviour.h"
+#include "engine/objects/Behaviour.h"
 #include "world/INodeable.h"
 
 // A pickup on a grid cell that plays its "Enter" animation when one of the player's tiles

@@ -1,6 +1,6 @@
 #include "world/ExtendetCollectable.h"
 
-#include "engine/Curve.h"
+#include "engine/base/Curve.h"
 
 namespace Varn::Generic {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/base/Handle.h"
+#include "engine/objects/Routine.h"
 #include "world/ICollectable.h"
 #include "world/ICollector.h"
 

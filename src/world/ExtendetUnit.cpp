@@ -1,7 +1,7 @@
 #include "world/ExtendetUnit.h"
 
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 #include "world/Tags.h"
 #include "world/Unit.h"
 

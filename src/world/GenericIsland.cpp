@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "islands/ControlSystem.h"
 #include "levels/LevelManager.h"
 #include "levels/PlayArea.h"

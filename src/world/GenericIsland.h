@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Collider.h"
-#include "engine/Curve.h"
-#include "engine/MeshRenderer.h"
+#include "engine/base/Curve.h"
+#include "engine/look/MeshRenderer.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/step/Collider.h"
 #include "world/ConnectingSides.h"
 #include "world/ICollectable.h"
 #include "world/ICollector.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EventList.h"
-#include "engine/Math.h"
+#include "engine/base/EventList.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 class Curve;

@@ -1,6 +1,6 @@
 #include "world/LoopObj.h"
 
-#include "engine/Input.h"
+#include "engine/world/Input.h"
 
 void LoopObj::OnFrame() {
     const bool steered =

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Joystick.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/ui/Joystick.h"
 
 // A hint that goes away at the player's first steering: a touch, or a stick pushed by keys or
 // a gamepad.

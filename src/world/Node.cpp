@@ -1,6 +1,6 @@
 #include "world/Node.h"
 
-#include "engine/SceneObject.h"
+#include "engine/objects/SceneObject.h"
 #include "world/GenericIsland.h"
 #include "world/INodeable.h"
 

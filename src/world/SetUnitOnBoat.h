@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Animator.h"
-#include "engine/Behaviour.h"
+#include "engine/look/Animator.h"
+#include "engine/objects/Behaviour.h"
 
 // Poses a unit figure as seated on a tile.
 class SetUnitOnBoat : public engine::Behaviour {

@@ -1,7 +1,7 @@
 #include "world/Unit.h"
 
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 #include "islands/IslandSystem.h"
 #include "world/ExtendetUnit.h"
 #include "world/Node.h"

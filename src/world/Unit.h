@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/Animator.h"
-#include "engine/Collider.h"
-#include "engine/Curve.h"
+#include "engine/base/Curve.h"
+#include "engine/look/Animator.h"
+#include "engine/step/Collider.h"
 #include "world/Damageable.h"
 #include "world/ICollectable.h"
 #include "world/INodeable.h"

@@ -1,6 +1,6 @@
 #include "world/UnitContainer.h"
 
-#include "engine/Random.h"
+#include "engine/world/Random.h"
 #include "world/Unit.h"
 
 namespace Varn::UnitNamespace {

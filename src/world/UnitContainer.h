@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Math.h"
 
 namespace Varn::UnitNamespace {
 

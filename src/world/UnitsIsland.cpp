@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Gizmos.h"
-#include "engine/Random.h"
+#include "engine/look/Gizmos.h"
+#include "engine/world/Random.h"
 #include "islands/ControlSystem.h"
 #include "levels/LevelManager.h"
 #include "world/Tags.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Prefs.h"
-#include "engine/TextElement.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextElement.h"
+#include "engine/world/Prefs.h"
 #include "levels/Generator.h"
 #include "levels/ScoreMenu.h"
 #include "screens/StoredKeys.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/AppendFile.h"
+#include "engine/base/AppendFile.h"
 #include "platform/DataFolder.h"
 #include "support/CaseName.h"
 #include "support/Shell.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Animator.h"
+#include "engine/look/Animator.h"
 #include "support/TestWorld.h"
 
 using engine::Animator;

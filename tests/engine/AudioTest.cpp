@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/AudioSource.h"
+#include "engine/look/AudioSource.h"
 #include "support/TestWorld.h"
 
 using engine::Audio;

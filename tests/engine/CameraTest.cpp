@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
+#include "engine/look/Camera.h"
 #include "support/Expect.h"
 #include "support/TestWorld.h"
 

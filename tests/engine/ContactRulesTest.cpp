@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Broadphase.h"
+#include "engine/step/Broadphase.h"
 #include "support/ContactLog.h"
 #include "support/TestWorld.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Curve.h"
+#include "engine/base/Curve.h"
 #include "support/TestWorld.h"
 
 using engine::Curve;

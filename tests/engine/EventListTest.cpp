@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/EventList.h"
+#include "engine/base/EventList.h"
 #include "support/TestWorld.h"
 
 using testing_support::TestWorld;

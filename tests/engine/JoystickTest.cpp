@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Canvas.h"
-#include "engine/Joystick.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
 #include "support/Expect.h"
 #include "support/TestWorld.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 // Named, not anonymous: the library's macros also define to_json, which these tests never call.
 namespace json_test {

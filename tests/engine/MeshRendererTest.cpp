@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/MeshRenderer.h"
+#include "engine/look/MeshRenderer.h"
 #include "support/TestWorld.h"
 
 using engine::Materials;

@@ -3,8 +3,8 @@
 #include <climits>
 #include <functional>
 
-#include "engine/Prefs.h"
-#include "engine/SqlitePrefs.h"
+#include "engine/base/SqlitePrefs.h"
+#include "engine/world/Prefs.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Time.h"
+#include "engine/world/Time.h"
 #include "support/TestWorld.h"
 
 using engine::Routine;

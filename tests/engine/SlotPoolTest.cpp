@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/SlotPool.h"
+#include "engine/base/SlotPool.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TEST_HAS_ASAN 1

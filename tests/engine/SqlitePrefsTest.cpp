@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "engine/Log.h"
-#include "engine/SqlitePrefs.h"
+#include "engine/base/Log.h"
+#include "engine/base/SqlitePrefs.h"
 #include "support/Child.h"
 #include "support/TempDir.h"
 

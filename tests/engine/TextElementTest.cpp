@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TextElement.h"
+#include "engine/ui/TextElement.h"
 
 using engine::Color;
 using engine::TextElement;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/TextFile.h"
+#include "engine/base/TextFile.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/TextLabel3D.h"
+#include "engine/look/Camera.h"
+#include "engine/look/TextLabel3D.h"
 #include "support/TestWorld.h"
 
 using engine::Vec3;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Collider.h"
+#include "engine/step/Collider.h"
 #include "support/TestWorld.h"
 
 using engine::Mat4;

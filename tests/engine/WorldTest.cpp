@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/ClassState.h"
-#include "engine/Collider.h"
-#include "engine/Scenes.h"
-#include "engine/Time.h"
+#include "engine/base/ClassState.h"
+#include "engine/step/Collider.h"
+#include "engine/world/Random.h"
+#include "engine/world/Scenes.h"
+#include "engine/world/Time.h"
 #include "support/TestWorld.h"
 
 using engine::Ref;

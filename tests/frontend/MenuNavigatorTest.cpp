@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Joystick.h"
-#include "engine/Toggle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Toggle.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/UiTree.h"
 #include "support/TestWorld.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/world/Prefs.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/UiTree.h"
 #include "screens/StoredKeys.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Canvas.h"
-#include "engine/Joystick.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
 #include "frontend/StickShaping.h"
 #include "frontend/UiInput.h"
 #include "frontend/UiTree.h"

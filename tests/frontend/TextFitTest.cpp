@@ -6,11 +6,11 @@
 #include <ostream>
 #include <string>
 
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/TextElement.h"
-#include "engine/UiRect.h"
-#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextElement.h"
+#include "engine/ui/UiRect.h"
+#include "engine/world/World.h"
 #include "frontend/GameIcon.h"
 #include "frontend/HouseAdOverlay.h"
 #include "frontend/TextFit.h"

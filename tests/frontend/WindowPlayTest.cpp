@@ -12,7 +12,7 @@
 
 #include <stb_image.h>
 
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 #include "scenes/Templates.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"

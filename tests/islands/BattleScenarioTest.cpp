@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/Audio.h"
-#include "engine/Canvas.h"
-#include "engine/Joystick.h"
+#include "engine/look/Audio.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
 #include "islands/CameraLook.h"
 #include "islands/GenericAI.h"
 #include "islands/PlayerIslands.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/TextLabel3D.h"
-#include "engine/Time.h"
+#include "engine/look/TextLabel3D.h"
+#include "engine/world/Time.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/GenericAI.h"
 #include "support/IslandScene.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/world/Prefs.h"
 #include "islands/CameraLook.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/GenericAI.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/Collider.h"
+#include "engine/step/Collider.h"
 #include "support/CaseName.h"
 #include "support/LevelRun.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/AudioSource.h"
-#include "engine/SoundClip.h"
+#include "engine/look/AudioSource.h"
+#include "engine/look/SoundClip.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "support/CaseName.h"
 #include "support/IslandScene.h"

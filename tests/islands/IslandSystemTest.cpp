@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/TextLabel3D.h"
+#include "engine/look/TextLabel3D.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/IslandSystem.h"
 #include "support/IslandScene.h"

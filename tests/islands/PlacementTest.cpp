@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Gizmos.h"
+#include "engine/look/Gizmos.h"
 #include "islands/IslandSystem.h"
 #include "support/IslandScene.h"
 

@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "engine/AudioSource.h"
-#include "engine/Canvas.h"
-#include "engine/Joystick.h"
+#include "engine/look/AudioSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
+#include "engine/world/Prefs.h"
 #include "islands/CameraLook.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/GenericAI.h"

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "engine/Gizmos.h"
-#include "engine/Prefs.h"
+#include "engine/look/Gizmos.h"
+#include "engine/world/Prefs.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/GenericAI.h"
 #include "islands/IslandSystem.h"

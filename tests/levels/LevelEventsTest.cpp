@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Prefs.h"
+#include "engine/world/Prefs.h"
 #include "levels/LevelEvents.h"
 #include "platform/Analytics.h"
 #include "support/EventParam.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Prefs.h"
-#include "engine/Time.h"
+#include "engine/look/Audio.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/Time.h"
 #include "support/GameSceneWorld.h"
 
 using testing_support::GameSceneWorld;

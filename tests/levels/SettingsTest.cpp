@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "levels/AssetChecker.h"
 #include "levels/SettingsReader.h"
 #include "scenes/GameCamera.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Canvas.h"
-#include "engine/Joystick.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/PlayerIslands.h"
 #include "levels/SettingsReader.h"

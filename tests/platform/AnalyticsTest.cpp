@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "platform/Analytics.h"
 #include "platform/LocalCustomEvents.h"
 #include "platform/LocalEventAnalytics.h"

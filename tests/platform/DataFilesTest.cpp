@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "engine/AppendFile.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/base/AppendFile.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "platform/DataFolder.h"
 #include "platform/EventParams.h"
 #include "platform/LocalCustomEvents.h"

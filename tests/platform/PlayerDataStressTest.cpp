@@ -13,10 +13,10 @@
 #include <set>
 #include <thread>
 
-#include "engine/AppendFile.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/SqlitePrefs.h"
+#include "engine/base/AppendFile.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/SqlitePrefs.h"
 #include "platform/Analytics.h"
 #include "platform/DataFolder.h"
 #include "platform/EventParams.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/Joystick.h"
-#include "engine/Time.h"
+#include "engine/ui/Joystick.h"
+#include "engine/world/Time.h"
 #include "screens/StartScreen.h"
 #include "support/GameSceneWorld.h"
 #include "world/GenericIsland.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Prefs.h"
-#include "engine/Time.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/Time.h"
 #include "levels/SettingsReader.h"
 #include "support/EventParam.h"
 #include "support/GameSceneWorld.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/MeshRenderer.h"
-#include "engine/World.h"
+#include "engine/base/Color.h"
+#include "engine/look/MeshRenderer.h"
+#include "engine/world/World.h"
 #include "scenes/Templates.h"
 #include "support/TestWorld.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "engine/TextElement.h"
+#include "engine/ui/TextElement.h"
 #include "screens/LanguageFiles.h"
 #include "screens/LocalizationManager.h"
 #include "support/GameSceneWorld.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ads/AdvertManager.h"
-#include "engine/Prefs.h"
-#include "engine/Scenes.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/Scenes.h"
 #include "levels/ScoreMenu.h"
 #include "platform/LocalAdService.h"
 #include "platform/RecordingAttributionService.h"

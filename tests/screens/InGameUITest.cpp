@@ -2,10 +2,10 @@
 
 #include <climits>
 
-#include "engine/Audio.h"
-#include "engine/Prefs.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/look/Audio.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 #include "platform/Device.h"
 #include "screens/Sounder.h"
 #include "screens/StartScreen.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TextElement.h"
+#include "engine/ui/TextElement.h"
 #include "platform/Device.h"
 #include "screens/LanguageFiles.h"
 #include "screens/LocalizationManager.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Prefs.h"
+#include "engine/world/Prefs.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "support/FindUi.h"

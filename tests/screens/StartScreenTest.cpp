@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/InputField.h"
-#include "engine/Prefs.h"
+#include "engine/look/Audio.h"
+#include "engine/ui/InputField.h"
+#include "engine/world/Prefs.h"
 #include "levels/Generator.h"
 #include "scenes/ScreensCanvas.h"
 #include "scenes/Templates.h"

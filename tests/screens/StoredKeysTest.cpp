@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "engine/Prefs.h"
+#include "engine/world/Prefs.h"
 #include "levels/ScoreMenu.h"
 #include "screens/StoredKeys.h"
 #include "support/IslandScene.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Prefs.h"
+#include "engine/world/Prefs.h"
 #include "platform/BuildSettings.h"
 #include "platform/Device.h"
 #include "platform/RecordingAdService.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/TextFile.h"
+#include "engine/base/TextFile.h"
 #include "sim/SimReport.h"
 #include "sim/SimRunner.h"
 #include "support/TempDir.h"

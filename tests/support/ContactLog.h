@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Collider.h"
-#include "engine/SceneObject.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/objects/SceneObject.h"
+#include "engine/step/Collider.h"
 
 namespace testing_support {
 

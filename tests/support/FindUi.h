@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/Button.h"
-#include "engine/Log.h"
-#include "engine/TextElement.h"
-#include "engine/World.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextElement.h"
+#include "engine/world/World.h"
 
 namespace testing_support {
 

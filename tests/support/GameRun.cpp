@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 #include "support/GameSceneWorld.h"
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "scenes/GameScene.h"
 #include "scenes/Templates.h"
 

@@ -1,6 +1,6 @@
 #include "support/IslandScene.h"
 
-#include "engine/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "islands/CameraLook.h"
 #include "islands/PlayerIslands.h"
 #include "scenes/GameCamera.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/Canvas.h"
+#include "engine/ui/Canvas.h"
 #include "islands/CameraLook.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "world/Unit.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "islands/PlayerIslands.h"
 #include "support/IslandScene.h"
 #include "support/RunInvariants.h"

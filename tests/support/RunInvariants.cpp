@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "islands/ControlSystem.h"
 #include "world/GenericIsland.h"
 #include "world/Unit.h"

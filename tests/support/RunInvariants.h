@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Log.h"
+#include "engine/base/Handle.h"
+#include "engine/base/Log.h"
 
 namespace Varn::IslandsNamespace {
 class GenericIsland;

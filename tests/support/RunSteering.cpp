@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "world/GenericIsland.h"
 

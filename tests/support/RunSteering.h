@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "engine/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "islands/PlayerIslands.h"
 
 namespace testing_support {

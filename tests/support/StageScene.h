@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Image.h"
+#include "engine/look/Camera.h"
+#include "engine/ui/Image.h"
 #include "levels/Generator.h"
 #include "scenes/GameCamera.h"
 #include "scenes/Templates.h"

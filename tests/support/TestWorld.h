@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "engine/ClassState.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/base/ClassState.h"
+#include "engine/base/Log.h"
+#include "engine/world/Prefs.h"
+#include "engine/world/World.h"
 
 namespace testing_support {
 

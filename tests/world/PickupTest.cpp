@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/Animator.h"
-#include "engine/Joystick.h"
-#include "engine/Prefs.h"
-#include "engine/TextElement.h"
+#include "engine/look/Animator.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/TextElement.h"
+#include "engine/world/Prefs.h"
 #include "platform/Device.h"
 #include "scenes/Templates.h"
 #include "screens/InGameUI.h"

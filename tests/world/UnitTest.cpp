@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/TextLabel3D.h"
-#include "engine/Time.h"
+#include "engine/look/TextLabel3D.h"
+#include "engine/world/Time.h"
 #include "islands/IslandSystem.h"
 #include "support/IslandScene.h"
 #include "world/TurrelIsland.h"

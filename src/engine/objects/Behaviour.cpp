@@ -1,0 +1,39 @@
+#include "engine/objects/Behaviour.h"
+
+#include "engine/objects/WorldLink.h"
+
+namespace engine {
+
+World& Behaviour::GetWorld() const {
+    return object_->GetWorld();
+}
+
+WorldLink& Behaviour::Link() const {
+    return object_->Link();
+}
+
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled && Alive() && object_->ActiveInHierarchy();
+}
+
+void Behaviour::IgnoreContactsWith(Tag tag) {
+    Link().IgnoreContactsFor(*this, tag);
+}
+
+void Behaviour::StartRoutine(Routine routine) {
+    Link().StartRoutine(*this, std::move(routine));
+}
+void Behaviour::StopAllRoutines() {
+    Link().StopRoutines(*this);
+}
+void Behaviour::Invoke(std::string name, float delay, std::function<void()> fn) {
+    Link().Invoke(*this, std::move(name), delay, std::move(fn));
+}
+void Behaviour::CancelInvoke(const std::string& name) {
+    Link().CancelInvoke(*this, name);
+}
+bool Behaviour::IsInvoking(const std::string& name) const {
+    return Link().IsInvoking(*this, name);
+}
+
+}  // namespace engine
