@@ -1,6 +1,6 @@
 #include "engine/objects/Behaviour.h"
 
-#include "engine/objects/WorldLink.h"
+#include "engine/objects/detail/WorldLink.h"
 
 namespace engine {
 

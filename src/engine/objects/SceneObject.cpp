@@ -1,6 +1,6 @@
 #include "engine/objects/SceneObject.h"
 
-#include "engine/objects/WorldLink.h"
+#include "engine/objects/detail/WorldLink.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/SlotPool.h"
 #include "engine/objects/SceneObject.h"
-#include "engine/objects/WorldLink.h"
+#include "engine/objects/detail/WorldLink.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/step/ContactTracker.h"
+#include "engine/step/detail/ContactTracker.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/step/MovingBodies.h"
+#include "engine/step/detail/MovingBodies.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/step/RoutineScheduler.h"
+#include "engine/step/detail/RoutineScheduler.h"
 
 #include <algorithm>
 #include <utility>

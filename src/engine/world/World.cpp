@@ -6,9 +6,9 @@
 #include "engine/base/Log.h"
 #include "engine/step/Broadphase.h"
 #include "engine/step/Collider.h"
-#include "engine/step/ContactTracker.h"
-#include "engine/step/MovingBodies.h"
-#include "engine/step/RoutineScheduler.h"
+#include "engine/step/detail/ContactTracker.h"
+#include "engine/step/detail/MovingBodies.h"
+#include "engine/step/detail/RoutineScheduler.h"
 #include "engine/world/Prefs.h"
 #include "engine/world/Scenes.h"
 

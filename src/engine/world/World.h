@@ -15,7 +15,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/objects/SceneObject.h"
 #include "engine/objects/Template.h"
-#include "engine/objects/WorldLink.h"
+#include "engine/objects/detail/WorldLink.h"
 #include "engine/world/InputState.h"
 
 namespace engine {

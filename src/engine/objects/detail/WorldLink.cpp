@@ -1,4 +1,4 @@
-#include "engine/objects/WorldLink.h"
+#include "engine/objects/detail/WorldLink.h"
 
 #include "engine/base/Handle.h"
 
