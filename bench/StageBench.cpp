@@ -17,6 +17,11 @@
 #include "Benchmarks.h"
 #include "StageScene.h"
 #include "engine/base/StepProfile.h"
+#include "engine/look/AudioSource.h"
+#include "engine/look/MeshRenderer.h"
+#include "engine/look/TextLabel3D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
 
 namespace bench {
 
@@ -127,9 +132,63 @@ void Stage(benchmark::State& state, int scale) {
                     " allocations in frames that started no routine and made no object");
 }
 
+// What the window's front end looks up every frame: the renderers, labels, sound sources,
+// sticks (twice) and canvases. Timed as the world finds them (by kind) and as a walk of every
+// behaviour with a type test finds them, side by side on the same scene.
+template <class T>
+size_t WalkFor(engine::World& world) {
+    size_t found = 0;
+    for (engine::Behaviour* b : world.FindAll<engine::Behaviour>())
+        if (dynamic_cast<T*>(b)) ++found;
+    return found;
+}
+
+void FrontEndLookups(benchmark::State& state, int scale) {
+    StageScene scene(scale, kSeed);
+    engine::World& world = scene.GetWorld();
+    for (int i = 0; i < kWarmupFrames; ++i) scene.Frame();
+    auto byKind = [&world] {
+        return world.FindAll<engine::MeshRenderer>().size() +
+               world.FindAll<engine::TextLabel3D>().size() +
+               world.FindAll<engine::AudioSource>().size() +
+               2 * world.FindAll<engine::Joystick>().size() +
+               world.FindAll<engine::Canvas>().size();
+    };
+    auto walk = [&world] {
+        return WalkFor<engine::MeshRenderer>(world) + WalkFor<engine::TextLabel3D>(world) +
+               WalkFor<engine::AudioSource>(world) + 2 * WalkFor<engine::Joystick>(world) +
+               WalkFor<engine::Canvas>(world);
+    };
+    if (byKind() != walk()) Fail("the lists by kind and the walk find different behaviours");
+    double kindSeconds = 0.0, walkSeconds = 0.0;
+    size_t found = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        found = byKind();
+        const auto middle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(walk());
+        const auto end = std::chrono::steady_clock::now();
+        kindSeconds += std::chrono::duration<double>(middle - start).count();
+        walkSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["by_kind_us"] = kindSeconds / frames * 1e6;
+    state.counters["walk_us"] = walkSeconds / frames * 1e6;
+}
+
 }  // namespace
 
 void RegisterStageBenchmarks() {
+    for (const int scale : {1, 16}) {
+        const std::string name = "frontend-lookups/x" + std::to_string(scale);
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [scale](benchmark::State& s) { FrontEndLookups(s, scale); })
+            ->Iterations(200)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
     for (const int scale : kScales) {
         const std::string name = "stage/x" + std::to_string(scale);
         benchmark::RegisterBenchmark(name.c_str(),

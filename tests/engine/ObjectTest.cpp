@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/look/Camera.h"
+#include "engine/look/MeshRenderer.h"
 #include "support/TestWorld.h"
 
 using engine::Ref;
@@ -267,6 +269,39 @@ TEST(FindAll, WalksTheSceneSkippingInactiveUnlessAsked) {
     EXPECT_EQ(engine::FindAll<Hooks>().size(), 1u);
     EXPECT_EQ(engine::FindAll<Hooks>(true).size(), 2u);
     EXPECT_EQ(engine::FindAll<engine::Behaviour>(true).size(), 2u);
+}
+
+// A class listed by kind is found from its own list: it must find what a walk of the whole
+// scene finds, subclasses included, in creation order, through deaths and reloads.
+struct TintedRenderer : engine::MeshRenderer {};
+
+std::vector<engine::MeshRenderer*> WalkForRenderers(bool includeInactive) {
+    std::vector<engine::MeshRenderer*> out;
+    for (engine::Behaviour* b : engine::FindAll<engine::Behaviour>(includeInactive))
+        if (auto* r = dynamic_cast<engine::MeshRenderer*>(b)) out.push_back(r);
+    return out;
+}
+
+TEST(FindAll, AKindsListFindsWhatAWalkFinds) {
+    TestWorld t;
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& o = t.Create("o" + std::to_string(i));
+        if (i % 3 == 0) o.AddBehaviour<TintedRenderer>();
+        if (i % 2 == 0) o.AddBehaviour<engine::MeshRenderer>();
+        o.AddBehaviour<Hooks>();
+        objects.push_back(&o);
+    }
+    objects[4]->SetActive(false);
+    engine::Destroy(*objects[6]);
+    engine::Destroy(*objects[9]);
+    for (bool inactive : {false, true}) {
+        EXPECT_EQ(engine::FindAll<engine::MeshRenderer>(inactive), WalkForRenderers(inactive));
+    }
+    t.RunFrames(2);  // the destroyed ones released
+    EXPECT_EQ(engine::FindAll<engine::MeshRenderer>(true), WalkForRenderers(true));
+    EXPECT_EQ(engine::FindAll<engine::MeshRenderer>(true).size(), 10u - 3u);
+    EXPECT_TRUE(engine::FindAll<engine::Camera>(true).empty());
 }
 
 }  // namespace

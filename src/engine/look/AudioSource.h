@@ -10,6 +10,7 @@ namespace engine {
 // also while the game is paused; the source only plays while active and enabled.
 class AudioSource : public Behaviour {
   public:
+    static inline const uint8_t kListKind = Behaviour::NewListKind();
     const SoundClip* clip = nullptr;
     bool loop = false;
     float volume = 1.0f;

@@ -10,6 +10,7 @@ namespace engine {
 // The aspect comes from the world's screen size.
 class Camera : public Behaviour {
   public:
+    static inline const uint8_t kListKind = Behaviour::NewListKind();
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;

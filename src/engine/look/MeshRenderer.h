@@ -38,6 +38,7 @@ std::string_view ToString(MeshKind kind);
 // other renderers share.
 class MeshRenderer : public Behaviour {
   public:
+    static inline const uint8_t kListKind = Behaviour::NewListKind();
     MeshKind mesh = MeshKind::Box;
     const Material* material = nullptr;
 

@@ -16,6 +16,7 @@ class Transform;
 // target was given) plus `offset`. The text takes the same markup as TextElement.
 class TextLabel3D : public Behaviour {
   public:
+    static inline const uint8_t kListKind = Behaviour::NewListKind();
     std::string text;
     Ref<Transform> target;
     Vec3 offset{0.0f};

@@ -8,6 +8,12 @@ World& Behaviour::GetWorld() const {
     return object_->GetWorld();
 }
 
+uint8_t Behaviour::NewListKind() {
+    static uint8_t kinds = 0;
+    if (kinds + 1 >= kMaxListKinds) Fatal("too many behaviour kinds listed by the world");
+    return ++kinds;
+}
+
 WorldLink& Behaviour::Link() const {
     return object_->Link();
 }

@@ -76,6 +76,17 @@ class Behaviour : public Handleable {
         kGizmosHook = 32,
         kAllHooks = 63,
     };
+    // Classes that the front end looks up every frame (renderers, labels, sources, sticks,
+    // canvases) are listed by kind in the world, so that finding them all reads only them.
+    // Such a class declares `static inline const uint8_t kListKind = Behaviour::NewListKind();`;
+    // its subclasses are listed with it. A listed class does not derive from another one.
+    static constexpr uint8_t kMaxListKinds = 32;
+    static uint8_t NewListKind();
+    template <class T>
+    static constexpr bool kListedByKind = requires {
+        T::kListKind;
+    };
+
     // Read from the class itself: a hook that is not overridden anywhere between Behaviour and
     // T is named as Behaviour's own member.
     template <class T>
@@ -101,6 +112,7 @@ class Behaviour : public Handleable {
     bool collider_ : 1 = false;
     bool body_ : 1 = false;
     uint8_t hooks_ = kAllHooks;
+    uint8_t listKind_ = 0;  // 0: listed by no kind
     // What its contact hooks hear: a bit per rule place of the other object's tag (bit 0:
     // tags in no rule).
     uint32_t hearsRules_ = ~0u;

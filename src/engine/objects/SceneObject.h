@@ -127,6 +127,7 @@ T& SceneObject::AddBehaviour() {
     static_assert(std::is_base_of_v<Behaviour, T>);
     auto owned = std::make_unique<T>();
     owned->hooks_ = static_cast<uint8_t>(Behaviour::HooksOf<T>());
+    if constexpr (Behaviour::kListedByKind<T>) owned->listKind_ = T::kListKind;
     T& ref = *owned;
     AttachBehaviour(std::move(owned));
     return ref;

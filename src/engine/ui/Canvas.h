@@ -11,6 +11,7 @@ namespace engine {
 // fitting the width and fitting the height, so other aspects stretch the canvas, not the UI.
 class Canvas : public Behaviour {
   public:
+    static inline const uint8_t kListKind = Behaviour::NewListKind();
     static constexpr Vec2 kReferenceResolution{1080.0f, 1920.0f};
 
     Vec2 referenceResolution = kReferenceResolution;

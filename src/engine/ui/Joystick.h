@@ -10,6 +10,7 @@ namespace engine {
 // lies in the unit disc, y up, and is zero while nothing holds or pushes the stick.
 class Joystick : public Selectable {
   public:
+    static inline const uint8_t kListKind = Behaviour::NewListKind();
     float radius = 150.0f;  // canvas units of drag for a full deflection
     // The base sits where the press landed; otherwise at the rectangle's centre.
     bool floating = true;

@@ -39,6 +39,7 @@ World::~World() {
     frameHooks_.clear();
     lateFrameHooks_.clear();
     gizmosHooks_.clear();
+    byKind_.clear();
     contacts_->Clear();
     bodies_->Clear();
     for (auto& o : objects_) Handle::Retire(o.handle);
@@ -89,6 +90,10 @@ void World::OnBehaviourAdded(Behaviour& b) {
     if (hooks & Behaviour::kFrameHook) frameHooks_.push_back(listed);
     if (hooks & Behaviour::kLateFrameHook) lateFrameHooks_.push_back(listed);
     if (hooks & Behaviour::kGizmosHook) gizmosHooks_.push_back(listed);
+    if (b.listKind_ != 0) {
+        if (b.listKind_ >= byKind_.size()) byKind_.resize(b.listKind_ + 1u);
+        byKind_[b.listKind_].push_back(listed);
+    }
     if (auto* c = dynamic_cast<Collider*>(&b)) {
         b.collider_ = true;
         contacts_->Add(*c);
@@ -165,11 +170,12 @@ void World::ReleaseDestroyed() {
     });
     // The dying objects' entries are found by their places; of the other lists only those that
     // hold one of their behaviours are walked.
-    uint32_t hooks = 0;
+    uint32_t hooks = 0, kinds = 0;
     bool colliders = false, bodies = false;
     for (const SceneObject* o : dying_) {
         for (const auto& b : o->behaviours_) {
             hooks |= b->hooks_;
+            kinds |= 1u << b->listKind_;
             colliders |= b->collider_;
             bodies |= b->body_;
             behaviours_[b->listIndex_] = Listed{};
@@ -183,6 +189,8 @@ void World::ReleaseDestroyed() {
     if (hooks & Behaviour::kLateFrameHook) std::erase_if(lateFrameHooks_, dead);
     if (hooks & Behaviour::kGizmosHook) std::erase_if(gizmosHooks_, dead);
     if (hooks != 0) std::erase_if(pendingFirstFrame_, dead);
+    for (size_t kind = 1; kind < byKind_.size(); ++kind)
+        if (kinds & (1u << kind)) std::erase_if(byKind_[kind], dead);
     if (colliders) contacts_->ReleaseDestroyed();
     if (bodies) bodies_->ReleaseDestroyed();
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.ownerHandle.Alive(); });

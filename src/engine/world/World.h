@@ -52,14 +52,19 @@ class World final : public WorldLink {
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
 
+    // In creation order. A class listed by kind is found from its own list.
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const Listed& entry : behaviours_) {
-            if (!entry.handle.Alive()) continue;
-            Behaviour* b = entry.behaviour;
-            if (!includeInactive && !b->GetObject().ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        if constexpr (Behaviour::kListedByKind<T>) {
+            if (T::kListKind >= byKind_.size()) return out;
+            for (const Listed& entry : byKind_[T::kListKind])
+                if (Finds(entry, includeInactive)) out.push_back(static_cast<T*>(entry.behaviour));
+        } else {
+            for (const Listed& entry : behaviours_) {
+                if (!Finds(entry, includeInactive)) continue;
+                if (auto* t = dynamic_cast<T*>(entry.behaviour)) out.push_back(t);
+            }
         }
         return out;
     }
@@ -181,6 +186,10 @@ class World final : public WorldLink {
             if (b->HooksRun()) hook(*b);
         }
     }
+    static bool Finds(const Listed& entry, bool includeInactive) {
+        return entry.handle.Alive() &&
+               (includeInactive || entry.behaviour->GetObject().ActiveInHierarchy());
+    }
     void RunFirstFrames();
     void FixedStep();
     void ResumeRoutines(WaitKind phase);
@@ -201,6 +210,8 @@ class World final : public WorldLink {
     // Per hook, the behaviours whose class has it, in creation order. Their handles beside
     // them tell the destroyed ones without reading a behaviour.
     std::vector<Listed> fixedStepHooks_, frameHooks_, lateFrameHooks_, gizmosHooks_;
+    // Per list kind (Behaviour::kListKind), its behaviours in creation order; 0 is unused.
+    std::vector<std::vector<Listed>> byKind_;
     std::vector<Listed> pendingFirstFrame_;
     std::vector<Listed> firstFrameDue_;  // scratch of RunFirstFrames, kept for its capacity
     std::vector<Behaviour*> pendingCreate_;
