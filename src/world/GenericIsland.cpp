@@ -104,9 +104,7 @@ void GenericIsland::OnIslandTake(engine::Collider& other) {
         EndClaim();
         return;
     }
-    claimed_ = dynamic_cast<engine::Behaviour*>(collectable);
-    // Kept, so that the step's check need not cast back each time.
-    claimedCollectable_ = collectable;
+    claimed_ = collectable;
     engine::Ref<GenericIsland> self{this};
     collectable->OnTakeBy(*this, Generic::ConnectCallback{self, [self](Generic::ICollectable& c) {
                                                               self->OnClaimedArrived(c);
@@ -141,7 +139,6 @@ void GenericIsland::EndClaim() {
     closestSide = nullptr;
     isConnectig_ = false;
     claimed_.Reset();
-    claimedCollectable_ = nullptr;
     claimingGroup_.Reset();
 }
 
@@ -186,8 +183,10 @@ void GenericIsland::HandleContact(engine::Collider& other) {
 }
 
 void GenericIsland::OnFixedStep() {
+    // A claim that was made (connecting also by other means makes none) ends once what it
+    // pulls in is gone or has stopped on the way.
     if (isConnectig_ && claimed_.RawPointer() != nullptr) {
-        Generic::ICollectable* c = claimed_ ? claimedCollectable_ : nullptr;
+        Generic::ICollectable* c = claimed_.Get();
         if (!c || !c->isMoving()) EndClaim();
     }
     // A claimed tile on its way is the collect motion's, also when its cell lies beyond the edge.
@@ -195,12 +194,7 @@ void GenericIsland::OnFixedStep() {
 }
 
 void GenericIsland::PullBackIntoArea() {
-    // Most tiles are their own island transform: with this tile's own handle it is alive, and
-    // the look-up in the handle table, a cache miss for each of thousands of free tiles, is
-    // not needed.
-    const bool own = IslandTransform.RawPointer() == &GetTransform() &&
-                     IslandTransform.GetHandle() == GetHandle();
-    engine::Transform& t = own ? GetTransform() : *IslandTransform;
+    engine::Transform& t = *IslandTransform;
     const Vec3 p = t.Position();
     if (PlayArea::Outside(p, gameAreaSize)) t.SetPosition(p - engine::Normalized(p) * 0.1f);
 }

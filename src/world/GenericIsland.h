@@ -44,15 +44,7 @@ class GenericIsland : public engine::Behaviour,
                       public Generic::INodeable,
                       public Generic::IPaintable {
   public:
-    // Every step's hook and every touching pair's contact hook read these first: they sit on
-    // the cache line after the engine's, which the step prefetches with it.
     float gameAreaSize = 0.0f;
-
-  private:
-    bool isMoving_ = false;
-    bool isConnectig_ = false;
-
-  public:
     engine::Ref<engine::Transform> IslandTransform;
     engine::Ref<ControlSystem> islandSystem;
     engine::Vec3 ClosestPosition_{0.0f};
@@ -111,9 +103,7 @@ class GenericIsland : public engine::Behaviour,
   protected:
     // What this tile is pulling in while isConnectig, so that a claim that ends without a join
     // (the claimed object destroyed or hidden on the way) frees this tile to collect again.
-    engine::Ref<engine::Behaviour> claimed_;
-    Generic::ICollectable* claimedCollectable_ =
-        nullptr;  // the same object, read while claimed_ is
+    engine::Ref<Generic::ICollectable> claimed_;
     // The group this tile claimed for. The claimed tile joins only that group: if this tile
     // has since been freed and taken by another group, the tile arrives free.
     engine::Ref<ControlSystem> claimingGroup_;
@@ -125,6 +115,8 @@ class GenericIsland : public engine::Behaviour,
     void PullBackIntoArea();
 
     std::weak_ptr<Generic::Node> MyNode_;
+    bool isMoving_ = false;
+    bool isConnectig_ = false;
 };
 
 }  // namespace Varn::IslandsNamespace
