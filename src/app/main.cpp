@@ -104,8 +104,9 @@ static int Run(int argc, char** argv) {
     if (check->parsed()) return CheckAssets(assets);
     if (simCommand.Parsed()) return simCommand.Run();
     if (icon->parsed()) {
-        if (frontend::GameIcon::WritePng(iconPath, iconSize)) return 0;
-        std::cerr << "islands: could not write " << iconPath << '\n';
+        const engine::Result<void> written = frontend::GameIcon::WritePng(iconPath, iconSize);
+        if (written) return 0;
+        std::cerr << "islands: " << written.Error() << '\n';
         return 1;
     }
     return play.Run();

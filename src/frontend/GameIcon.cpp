@@ -59,10 +59,13 @@ std::vector<unsigned char> GameIcon::Pixels(int size) {
     return out;
 }
 
-bool GameIcon::WritePng(const std::string& path, int size) {
-    if (size <= 0) return false;
+engine::Result<void> GameIcon::WritePng(const std::string& path, int size) {
+    if (size <= 0)
+        return engine::Result<void>::Failure("an icon of " + std::to_string(size) + " pixels");
     const std::vector<unsigned char> pixels = Pixels(size);
-    return stbi_write_png(path.c_str(), size, size, 4, pixels.data(), size * 4) != 0;
+    if (!stbi_write_png(path.c_str(), size, size, 4, pixels.data(), size * 4))
+        return engine::Result<void>::Failure("could not write " + path);
+    return engine::Result<void>::Success();
 }
 
 }  // namespace frontend

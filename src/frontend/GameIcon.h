@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Result.h"
+
 namespace frontend {
 
 // The game's icon, drawn in code so that the window, the desktop entry's icons and any size
@@ -10,7 +12,7 @@ namespace frontend {
 struct GameIcon {
     // size x size pixels, RGBA, rows from the top.
     static std::vector<unsigned char> Pixels(int size);
-    static bool WritePng(const std::string& path, int size);
+    static engine::Result<void> WritePng(const std::string& path, int size);
 };
 
 }  // namespace frontend

@@ -310,7 +310,10 @@ bool PlaySession::Tick() {
         shots_.push_back(options_.screenshot);
     // A scripted run that could not do all it was asked for does not pass.
     for (const std::string& shot : shots_)
-        if (!Screenshot::Save(shot, window_->DrawableSize())) exitCode_ = 1;
+        if (engine::Result<void> saved = Screenshot::Save(shot, window_->DrawableSize()); !saved) {
+            engine::Log::Error(saved.Error());
+            exitCode_ = 1;
+        }
     shots_.clear();
     window_->Swap();
     const double work = Now() - start;

@@ -10,9 +10,10 @@
 
 namespace frontend {
 
-bool Screenshot::Save(const std::string& path, engine::Vec2 pixels) {
+engine::Result<void> Screenshot::Save(const std::string& path, engine::Vec2 pixels) {
     const int w = static_cast<int>(pixels.x), h = static_cast<int>(pixels.y);
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0)
+        return engine::Result<void>::Failure("screenshot: the window has no pixels to save");
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -23,12 +24,10 @@ bool Screenshot::Save(const std::string& path, engine::Vec2 pixels) {
         std::copy_n(rgba.data() + static_cast<size_t>(h - 1 - y) * row, row,
                     flipped.data() + static_cast<size_t>(y) * row);
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
-        engine::Log::Error("screenshot: could not write " + path);
-        return false;
-    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row)))
+        return engine::Result<void>::Failure("screenshot: could not write " + path);
     engine::Log::Write("screenshot: " + path);
-    return true;
+    return engine::Result<void>::Success();
 }
 
 }  // namespace frontend

@@ -102,10 +102,10 @@ std::string SimJobs::Encode(const SimResult& r) {
     return j.dump();
 }
 
-bool SimJobs::Decode(const std::string& line, SimResult& r) {
+engine::Result<SimResult> SimJobs::Decode(const std::string& line) {
     try {
         const json j = json::parse(line);
-        r.stages.clear();
+        SimResult r;
         for (const json& s : j.at("stages")) r.stages.push_back(StageFrom(s));
         r.levelsPlayed = j.at("levelsPlayed").get<int>();
         r.levelsWon = j.at("levelsWon").get<int>();
@@ -117,9 +117,9 @@ bool SimJobs::Decode(const std::string& line, SimResult& r) {
         r.logErrors = j.at("logErrors").get<int>();
         r.gameSeconds = j.at("gameSeconds").get<double>();
         r.aborted = j.at("aborted").get<std::string>();
-        return true;
-    } catch (const nlohmann::json::exception&) {
-        return false;
+        return engine::Result<SimResult>::Success(std::move(r));
+    } catch (const nlohmann::json::exception& e) {
+        return engine::Result<SimResult>::Failure(std::string("a worker's result: ") + e.what());
     }
 }
 
@@ -211,11 +211,14 @@ std::vector<SimResult> SimJobs::Play(const SimOptions& options, int jobs,
                 const std::string line = w.pending.substr(0, end);
                 w.pending.erase(0, end + 1);
                 const size_t space = line.find(' ');
-                SimResult r;
-                if (space == std::string::npos || !Decode(line.substr(space + 1), r)) {
+                engine::Result<SimResult> decoded =
+                    space == std::string::npos ? engine::Result<SimResult>::Failure("no run number")
+                                               : Decode(line.substr(space + 1));
+                if (!decoded) {
                     broken = true;
                     continue;
                 }
+                SimResult r = std::move(decoded).Value();
                 const int i = std::stoi(line.substr(0, space));
                 r.options = options;
                 r.options.seed = options.seed + static_cast<uint32_t>(i);

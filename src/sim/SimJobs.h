@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "sim/SimRunner.h"
 
 namespace sim {
@@ -25,7 +26,7 @@ class SimJobs {
 
     // One run's result as one line of JSON and back: what a worker hands to its parent.
     static std::string Encode(const SimResult& result);
-    static bool Decode(const std::string& line, SimResult& result);
+    static engine::Result<SimResult> Decode(const std::string& line);
 };
 
 }  // namespace sim
