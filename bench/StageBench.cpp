@@ -15,15 +15,17 @@
 
 #include "Allocations.h"
 #include "Benchmarks.h"
-#include "StageScene.h"
 #include "engine/base/StepProfile.h"
 #include "engine/look/AudioSource.h"
 #include "engine/look/MeshRenderer.h"
 #include "engine/look/TextLabel3D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
+#include "support/BusyStage.h"
 
 namespace bench {
+
+using testing_support::BusyStage;
 
 namespace {
 
@@ -52,7 +54,7 @@ std::map<int, double>& MeanByScale() {
 }
 
 void Stage(benchmark::State& state, int scale) {
-    StageScene scene(scale, kSeed);
+    BusyStage scene(scale, kSeed);
     engine::World& world = scene.GetWorld();
     for (int i = 0; i < kWarmupFrames; ++i) scene.Frame();
 
@@ -144,7 +146,7 @@ size_t WalkFor(engine::World& world) {
 }
 
 void FrontEndLookups(benchmark::State& state, int scale) {
-    StageScene scene(scale, kSeed);
+    BusyStage scene(scale, kSeed);
     engine::World& world = scene.GetWorld();
     for (int i = 0; i < kWarmupFrames; ++i) scene.Frame();
     auto byKind = [&world] {

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Blob.h"
-#include "SplitMix.h"
+#include "support/Blob.h"
+#include "support/SplitMix.h"
 
 namespace bench {
+
+using testing_support::Cell;
+using testing_support::GrowBlob;
+using testing_support::SplitMix;
 
 TileScene::TileScene(uint32_t tiles, uint64_t seed)
     : side_(std::sqrt(static_cast<float>(tiles) * kAreaPerTile)) {

@@ -19,10 +19,7 @@ using Varn::IslandsNamespace::LevelManager;
 
 namespace {
 
-struct ControlSystemTest : ::testing::Test {
-    TestWorld t;
-    IslandScene scene{t};
-
+struct ControlSystemTest : testing_support::IslandSceneTest {
     // A steered group at the origin past its first frame; its first tile is Islands[0].
     SteeredGroup& StartedGroup() {
         SteeredGroup& g = scene.MakeGroup<SteeredGroup>(Vec3{0.0f});

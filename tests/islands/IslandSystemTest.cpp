@@ -16,10 +16,7 @@ using Varn::IslandsNamespace::IslandSystem;
 
 namespace {
 
-struct IslandSystemTest : ::testing::Test {
-    TestWorld t;
-    IslandScene scene{t};
-};
+struct IslandSystemTest : testing_support::IslandSceneTest {};
 
 TEST_F(IslandSystemTest, TheAreaIsAsymmetricAndOutsideMeansHeadingHome) {
     IslandSystem& g = scene.MakeGroup<IslandSystem>(Vec3{0.0f});

@@ -18,10 +18,7 @@ class RingGroup : public IslandSystem {
     using IslandSystem::CreateOffsetZone;
 };
 
-struct PlacementTest : ::testing::Test {
-    TestWorld t;
-    IslandScene scene{t};
-};
+struct PlacementTest : testing_support::IslandSceneTest {};
 
 TEST_F(PlacementTest, RingsAreDiamondsOfTwoUnitSteps) {
     RingGroup& g = scene.MakeGroup<RingGroup>(Vec3{0.0f});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -88,6 +90,12 @@ class IslandScene {
   private:
     void AddFirstTile(Varn::IslandsNamespace::ControlSystem& group, const std::string& tag,
                       int skin);
+};
+
+// The head most island tests start from: a world with an island scene in it.
+struct IslandSceneTest : ::testing::Test {
+    TestWorld t;
+    IslandScene scene{t};
 };
 
 }  // namespace testing_support

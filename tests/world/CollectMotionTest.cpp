@@ -24,9 +24,7 @@ class Post : public engine::Behaviour, public ICollector {
     void SetisConnectig(bool) override {}
 };
 
-struct CollectMotionTest : ::testing::Test {
-    TestWorld t;
-    IslandScene scene{t};
+struct CollectMotionTest : testing_support::IslandSceneTest {
     Post& post = t.Create("post", Vec3{0.0f}).AddBehaviour<Post>();
     int arrivals = 0;
 

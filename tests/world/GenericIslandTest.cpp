@@ -16,10 +16,7 @@ using Varn::Utility::FreeInputIslandSystem;
 
 namespace {
 
-struct GenericIslandTest : ::testing::Test {
-    TestWorld t;
-    IslandScene scene{t};
-};
+struct GenericIslandTest : testing_support::IslandSceneTest {};
 
 TEST_F(GenericIslandTest, ClosestOpenSideWinsAndTiesGoToTheEarlierSide) {
     GenericIsland& tile = scene.FreeTile(Vec3{0.0f});

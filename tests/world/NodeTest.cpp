@@ -12,9 +12,7 @@ using Varn::IslandsNamespace::GenericIsland;
 
 namespace {
 
-struct NodeTest : ::testing::Test {
-    TestWorld t;
-    IslandScene scene{t};
+struct NodeTest : testing_support::IslandSceneTest {
     std::shared_ptr<Node> node = std::make_shared<Node>(Vec3{4, 0, 6}, 2, 3);
 };
 

@@ -20,10 +20,7 @@ using Varn::UnitNamespace::Unit;
 
 namespace {
 
-struct UnitTest : ::testing::Test {
-    TestWorld t;
-    IslandScene scene{t};
-
+struct UnitTest : testing_support::IslandSceneTest {
     // A drowning soldier of the game's template (3 health), past its first frame.
     Unit& Soldier(const Vec3& position = Vec3{0.0f}) {
         Unit& unit = scene.DrowningUnit(position);

@@ -57,9 +57,7 @@ int Occupied(const UnitsIsland& tile) {
     return tile.UnitsIsland::UnitCount();
 }
 
-struct UnitTilesTest : ::testing::Test {
-    TestWorld t;
-    IslandScene scene{t};
+struct UnitTilesTest : testing_support::IslandSceneTest {
     // Units tile of the group at world (2, 0, 0), next to the group's plain first tile.
     FreeInputIslandSystem& group = scene.MakeGroup<FreeInputIslandSystem>(Vec3{0.0f});
     UnitsIsland& tile = scene.AddUnitsTile(group, Vec3{2, 0, 0});

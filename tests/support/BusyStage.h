@@ -13,14 +13,14 @@ namespace Varn::IslandsNamespace {
 class PlayerIslands;
 }
 
-namespace bench {
+namespace testing_support {
 
 // A busy stage built from the game's own templates, the way the stage generator lays one out:
 // the player's group grown to 40 tiles with a full crew of soldiers, enemy groups of 5 to 20 tiles
 // steered by their own wander, free tiles of every kind and drowning soldiers on the free cells of
 // a square area of 30 x 30 cells, and a joystick that a script turns in slow circles. `scale`
 // multiplies everything but the player's group and doubles the area's side per factor 4.
-class StageScene {
+class BusyStage {
   public:
     static constexpr int kPlayerTiles = 40;
     static constexpr int kEnemyGroups = 10;
@@ -29,10 +29,10 @@ class StageScene {
     static constexpr int kDrowningUnits = 100;
     static constexpr int kCells = 30;  // cells per side of the area at scale 1
 
-    StageScene(int scale, uint32_t seed);
-    ~StageScene();
-    StageScene(const StageScene&) = delete;
-    StageScene& operator=(const StageScene&) = delete;
+    BusyStage(int scale, uint32_t seed);
+    ~BusyStage();
+    BusyStage(const BusyStage&) = delete;
+    BusyStage& operator=(const BusyStage&) = delete;
 
     engine::World& GetWorld() { return world_; }
     // One frame of exactly one fixed step, with the joystick's scripted direction.
@@ -50,4 +50,4 @@ class StageScene {
     int frames_ = 0;
 };
 
-}  // namespace bench
+}  // namespace testing_support

@@ -1,11 +1,9 @@
-#include "StageScene.h"
+#include "support/BusyStage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "Blob.h"
-#include "SplitMix.h"
 #include "engine/base/ClassState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
@@ -14,11 +12,13 @@
 #include "islands/PlayerIslands.h"
 #include "levels/LevelManager.h"
 #include "scenes/Templates.h"
+#include "support/Blob.h"
+#include "support/SplitMix.h"
 #include "world/GenericIsland.h"
 #include "world/Unit.h"
 #include "world/UnitsIsland.h"
 
-namespace bench {
+namespace testing_support {
 
 namespace {
 
@@ -105,7 +105,7 @@ void Grow(ControlSystem& group, Cell origin, const std::vector<Cell>& start,
 
 }  // namespace
 
-StageScene::StageScene(int scale, uint32_t seed) {
+BusyStage::BusyStage(int scale, uint32_t seed) {
     engine::ClassState::ResetAll();
     world_.GetRandom().Seed(seed);
     SplitMix rng(seed);
@@ -180,11 +180,11 @@ StageScene::StageScene(int scale, uint32_t seed) {
     }
 }
 
-StageScene::~StageScene() {
+BusyStage::~BusyStage() {
     engine::ClassState::ResetAll();
 }
 
-void StageScene::Frame() {
+void BusyStage::Frame() {
     // Slow circles that wander: the group sweeps the area and meets what lies in it.
     const float t = static_cast<float>(frames_++) * world_.FixedDeltaTime();
     const float heading = 0.35f * t + 1.5f * std::sin(0.11f * t);
@@ -192,7 +192,7 @@ void StageScene::Frame() {
     world_.Step(world_.FixedDeltaTime());
 }
 
-float StageScene::PlayerGridError() const {
+float BusyStage::PlayerGridError() const {
     float worst = 0.0f;
     if (!player_) return 0.0f;
     for (const auto& tile : player_->Islands) {
@@ -205,7 +205,7 @@ float StageScene::PlayerGridError() const {
     return worst;
 }
 
-std::string StageScene::Summary() const {
+std::string BusyStage::Summary() const {
     if (!player_) return "the player's group is gone";
     const size_t enemies = engine::FindAll<Varn::Utility::FreeInputIslandSystem>().size();
     char text[160];
@@ -214,4 +214,4 @@ std::string StageScene::Summary() const {
     return text;
 }
 
-}  // namespace bench
+}  // namespace testing_support

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace bench {
+namespace testing_support {
 
 // Our own generator and mapping, so that the scenes are the same with any standard library.
 class SplitMix {
@@ -24,4 +24,4 @@ class SplitMix {
     uint64_t state_;
 };
 
-}  // namespace bench
+}  // namespace testing_support

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "SplitMix.h"
+#include "support/SplitMix.h"
 
-namespace bench {
+namespace testing_support {
 
 // A square of the scenes' grids, on the water's x-z plane.
 struct Cell {
@@ -25,4 +25,4 @@ inline std::vector<Cell> GrowBlob(std::vector<Cell> cells, int count, SplitMix& 
     return cells;
 }
 
-}  // namespace bench
+}  // namespace testing_support
