@@ -1,8 +1,9 @@
 // The battle and unit-move operations of ControlSystem.
 #include <limits>
 
+#include "engine/objects/Routine.h"
+#include "engine/objects/SceneObject.h"
 #include "engine/world/Random.h"
-#include "engine/world/World.h"
 #include "islands/ControlSystem.h"
 #include "islands/GenericAI.h"
 #include "islands/IslandSystem.h"

@@ -1,8 +1,9 @@
 #include "islands/GenericAI.h"
 
 #include "engine/base/ClassState.h"
+#include "engine/objects/Routine.h"
+#include "engine/objects/SceneObject.h"
 #include "engine/world/Random.h"
-#include "engine/world/World.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "levels/LevelManager.h"
 

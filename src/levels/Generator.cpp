@@ -7,6 +7,7 @@
 #include "engine/world/Prefs.h"
 #include "engine/world/Random.h"
 #include "engine/world/Time.h"
+#include "engine/world/World.h"
 #include "islands/GenericAI.h"
 #include "islands/IslandSystem.h"
 #include "levels/LevelEvents.h"

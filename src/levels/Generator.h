@@ -7,8 +7,10 @@
 #include "engine/base/Math.h"
 #include "engine/look/Camera.h"
 #include "engine/objects/Behaviour.h"
+#include "engine/objects/Routine.h"
+#include "engine/objects/SceneObject.h"
+#include "engine/objects/Template.h"
 #include "engine/ui/Image.h"
-#include "engine/world/World.h"
 #include "levels/LevelSetting.h"
 #include "world/Node.h"
 

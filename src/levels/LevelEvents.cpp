@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/base/Math.h"
+#include "engine/objects/SceneObject.h"
 #include "engine/world/Prefs.h"
 #include "engine/world/Time.h"
-#include "engine/world/World.h"
 #include "platform/Analytics.h"
 #include "screens/StoredKeys.h"
 

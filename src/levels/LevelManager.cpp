@@ -2,10 +2,10 @@
 
 #include "engine/base/ClassState.h"
 #include "engine/base/Log.h"
+#include "engine/objects/SceneObject.h"
 #include "engine/world/Prefs.h"
 #include "engine/world/Scenes.h"
 #include "engine/world/Time.h"
-#include "engine/world/World.h"
 #include "islands/PlayerIslands.h"
 #include "levels/Generator.h"
 #include "levels/LevelEvents.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/world/World.h"
+#include "engine/objects/SceneObject.h"
+#include "engine/objects/Template.h"
 #include "world/Bag.h"
 
 namespace Varn::GeneratorNameSpace {

@@ -3,6 +3,7 @@
 #include "engine/look/AudioSource.h"
 #include "engine/look/MeshRenderer.h"
 #include "engine/look/TextLabel3D.h"
+#include "engine/world/World.h"
 #include "islands/FreeInputIslandSystem.h"
 #include "islands/GenericAI.h"
 #include "islands/PlayerIslands.h"

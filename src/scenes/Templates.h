@@ -4,7 +4,8 @@
 
 #include "engine/look/Material.h"
 #include "engine/look/SoundClip.h"
-#include "engine/world/World.h"
+#include "engine/objects/SceneObject.h"
+#include "engine/objects/Template.h"
 
 namespace Varn::IslandsNamespace {
 class LevelManager;

@@ -1,7 +1,8 @@
 #include "world/ExtendetUnit.h"
 
+#include "engine/objects/Routine.h"
+#include "engine/objects/SceneObject.h"
 #include "engine/world/Time.h"
-#include "engine/world/World.h"
 #include "world/Tags.h"
 #include "world/Unit.h"
 

@@ -1,7 +1,8 @@
 #include "world/Unit.h"
 
+#include "engine/objects/Routine.h"
+#include "engine/objects/SceneObject.h"
 #include "engine/world/Time.h"
-#include "engine/world/World.h"
 #include "islands/IslandSystem.h"
 #include "world/ExtendetUnit.h"
 #include "world/Node.h"
