@@ -1,10 +1,13 @@
 #include "frontend/UiFonts.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/Log.h"
 
@@ -28,6 +31,34 @@ const ImWchar kRanges[] = {
 // The atlas is one texture: past this many added letters the rest stay '?' (a phone's GPU
 // takes textures of 4096 pixels a side; each letter takes about 70 × 70 of them).
 constexpr size_t kMostExtra = 1500;
+
+// The share of its em that a font's ascent and descent span, from its `head` and `hhea` tables
+// (of its first face, for a collection); 0 when the file does not read as a font.
+float HeightInEms(const std::vector<char>& data) {
+    auto u16 = [&](size_t at) -> uint32_t {
+        if (at + 2 > data.size()) return 0;
+        return (static_cast<uint32_t>(static_cast<unsigned char>(data[at])) << 8) |
+               static_cast<unsigned char>(data[at + 1]);
+    };
+    auto u32 = [&](size_t at) { return (u16(at) << 16) | u16(at + 2); };
+    size_t font = 0;
+    if (data.size() >= 16 && data[0] == 't' && data[1] == 't' && data[2] == 'c' && data[3] == 'f')
+        font = u32(12);
+    size_t head = 0, hhea = 0;
+    const uint32_t tables = u16(font + 4);
+    for (uint32_t i = 0; i < tables; ++i) {
+        const size_t entry = font + 12 + 16 * static_cast<size_t>(i);
+        const std::string_view tag(data.data() + std::min(entry, data.size()),
+                                   entry + 4 <= data.size() ? 4 : 0);
+        if (tag == "head") head = u32(entry + 8);
+        if (tag == "hhea") hhea = u32(entry + 8);
+    }
+    const uint32_t em = head ? u16(head + 18) : 0;
+    if (!em || !hhea) return 0.0f;
+    const auto ascent = static_cast<int16_t>(u16(hhea + 4));
+    const auto descent = static_cast<int16_t>(u16(hhea + 6));
+    return static_cast<float>(ascent - descent) / static_cast<float>(em);
+}
 
 std::string Hex(char32_t c) {
     char buf[16];
@@ -124,13 +155,20 @@ bool UiFonts::Build() {
         out.push_back(0);
         return out.data();
     };
+    // The other typefaces are scaled to the text font's em, so that their letters match its
+    // size whatever room each leaves above and below (Thai's and Devanagari's leave much).
+    const float textEms = textFace_ ? HeightInEms(textFace_->data) : 0.0f;
+    auto SizeFor = [&](const Face& face) {
+        const float ems = HeightInEms(face.data);
+        return textEms > 0.0f && ems > 0.0f ? kBakedSize * ems / textEms : kBakedSize;
+    };
     text_ = textFace_ ? add(*textFace_, kBakedSize, kRanges, nullptr) : nullptr;
     if (text_ && !extra_.empty()) {
         // The text font's own letters first: the atlas takes each from the first face with it.
         add(*textFace_, kBakedSize, rangesOf(extra_, extraRanges_), text_);
         for (Face* face : fallbackFaces_)
             if (face && !face->letters.empty())
-                add(*face, kBakedSize, rangesOf(face->letters, face->ranges), text_);
+                add(*face, SizeFor(*face), rangesOf(face->letters, face->ranges), text_);
     }
     debug_ = debugFace_ ? add(*debugFace_, 18.0f, kRanges, nullptr) : nullptr;
     if (!text_) text_ = atlas.AddFontDefault();
