@@ -223,6 +223,10 @@ bool UiFonts::LoadWanted() {
             if (face) face->letters.erase(c);
         if (uncovered.empty()) uncovered = Hex(c);
     }
+    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    engine::Log::Write("fonts: " + std::to_string(added.size()) + " letters looked for, " +
+                       std::to_string(extra_.size()) + " added in all; the atlas is " +
+                       std::to_string(atlas.TexWidth) + " x " + std::to_string(atlas.TexHeight));
     if (!uncovered.empty() && !warnedUncovered_) {
         warnedUncovered_ = true;
         engine::Log::Write("warning: fonts: no typeface has " + uncovered +
