@@ -42,6 +42,9 @@ target_link_libraries(islands_frontend_deps INTERFACE "${ISLANDS_WEB_DEPS}/lib/l
 set(ISLANDS_ASSETS_PATH /assets)
 set(ISLANDS_FONTS_PATH /fonts)
 set(ISLANDS_DEBUG_FONT "")  # the debug overlay (F1) draws with the text font
+# No typefaces for other scripts in the download: their letters show as '?' (Hebrew and Arabic
+# come with the text font).
+set(ISLANDS_FALLBACK_FONTS_PATH /fonts/none)
 
 # What emscripten's C++ library of this Debian release lacks, for every source.
 add_compile_options(-fwasm-exceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/src/web/compat/Compat.h")

@@ -239,13 +239,15 @@ void PlaySession::Frame(double frameSeconds) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2{view.pixels.x, view.pixels.y};
     io.DisplayFramebufferScale = ImVec2{1.0f, 1.0f};
-    ImGui::NewFrame();
-    ImDrawList& back = *ImGui::GetBackgroundDrawList();
-    drawer_->DrawLabels(back, world_, view.viewProj);
-    drawer_->DrawTree(back, tree_, ui_->Highlight());
-    adOverlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Text(), view.pixels);
-    if (!options_.notice.empty()) DrawNotice(*ImGui::GetForegroundDrawList(), view.pixels);
     timings_.instances = renderer_.InstanceCount();
+    DrawUi(view);
+    // A text needed letters the atlas lacked: they are added (the atlas is locked while a frame
+    // is built) and the UI built again, so that no frame shows them as '?'.
+    if (fonts_.HasWanted()) {
+        ImGui::EndFrame();
+        if (fonts_.LoadWanted()) uiRenderer_.UploadFont();
+        DrawUi(view);
+    }
     overlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Debug(), world_, view.viewProj,
                   view.pixels, timings_);
     ImGui::Render();
@@ -253,6 +255,15 @@ void PlaySession::Frame(double frameSeconds) {
     // Each check waits for the GPU, so only test runs look every frame.
     if (options_.frames > 0 || options_.report) glErrors_ += CheckGlErrors("frame");
     timings_.render = Now() - r0;
+}
+
+void PlaySession::DrawUi(const View& view) {
+    ImGui::NewFrame();
+    ImDrawList& back = *ImGui::GetBackgroundDrawList();
+    drawer_->DrawLabels(back, world_, view.viewProj);
+    drawer_->DrawTree(back, tree_, ui_->Highlight());
+    adOverlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Text(), view.pixels);
+    if (!options_.notice.empty()) DrawNotice(*ImGui::GetForegroundDrawList(), view.pixels);
 }
 
 int PlaySession::Run() {

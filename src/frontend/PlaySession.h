@@ -58,6 +58,7 @@ class PlaySession {
     void StopGl();
     bool RebuildGl();
     void Frame(double frameSeconds);
+    void DrawUi(const View& view);
     void Render();
     void RunScript(uint64_t frame);
     bool Fail();

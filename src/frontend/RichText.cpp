@@ -2,11 +2,67 @@
 
 #include <algorithm>
 
+#include "frontend/Bidi.h"
+#include "frontend/TextShaping.h"
+#include "frontend/Utf32.h"
+
 namespace frontend {
 
 float RichText::Width(const std::string& text) const {
     if (text.empty()) return 0.0f;
     return font_->CalcTextSizeA(fontSize_, 1e9f, 0.0f, text.data(), text.data() + text.size()).x;
+}
+
+std::string RichText::Shaped(const std::string& text) {
+    if (Utf32::Ascii(text)) return text;
+    std::u32string letters = Utf32::From(text);
+    if (TextShaping::Needed(letters)) letters = TextShaping::Shape(letters);
+    for (char32_t c : letters)
+        if (c >= 0xA0 && c <= 0xFFFF && !font_->FindGlyphNoFallback(static_cast<ImWchar>(c)))
+            missing_.insert(c);
+    return Utf32::ToUtf8(letters);
+}
+
+void RichText::Reorder(Line& line) const {
+    if (std::all_of(line.pieces.begin(), line.pieces.end(),
+                    [](const Piece& p) { return Utf32::Ascii(p.text); }))
+        return;
+    std::u32string letters;
+    std::vector<size_t> pieceOf;
+    for (size_t p = 0; p < line.pieces.size(); ++p) {
+        if (Utf32::Ascii(line.pieces[p].text)) {
+            letters.append(line.pieces[p].text.begin(), line.pieces[p].text.end());
+            pieceOf.resize(letters.size(), p);
+            continue;
+        }
+        letters += Utf32::From(line.pieces[p].text);
+        pieceOf.resize(letters.size(), p);
+    }
+    if (!Bidi::HasRightToLeft(letters)) return;
+    const std::vector<int> levels = Bidi::Levels(letters);
+    std::vector<Piece> drawn;
+    size_t from = SIZE_MAX;
+    std::u32string run;
+    auto flush = [&] {
+        if (run.empty()) return;
+        drawn.push_back({Utf32::ToUtf8(run), line.pieces[from].color, {}});
+        run.clear();
+    };
+    for (size_t i : Bidi::VisualOrder(letters)) {
+        if (from == SIZE_MAX || !(line.pieces[pieceOf[i]].color == line.pieces[from].color)) {
+            flush();
+            from = pieceOf[i];
+        }
+        run.push_back(levels[i] % 2 == 1 ? Bidi::Mirrored(letters[i]) : letters[i]);
+    }
+    flush();
+    float x = 0.0f;
+    for (Piece& piece : drawn) {
+        piece.offset = {x, 0.0f};
+        x += Width(piece.text);
+    }
+    line.pieces = std::move(drawn);
+    line.width = x;
 }
 
 void RichText::Layout(const std::vector<engine::TextRun>& runs, ImFont* font, float size,
@@ -23,8 +79,8 @@ void RichText::Layout(const std::vector<engine::TextRun>& runs, ImFont* font, fl
         size_t start = 0;
         while (start <= run.text.size()) {
             const size_t breakAt = run.text.find('\n', start);
-            const std::string part = run.text.substr(
-                start, breakAt == std::string::npos ? std::string::npos : breakAt - start);
+            const std::string part = Shaped(run.text.substr(
+                start, breakAt == std::string::npos ? std::string::npos : breakAt - start));
             // Words keep the space before them, so wrapping drops nothing but that space.
             size_t w = 0;
             while (w < part.size()) {
@@ -54,6 +110,7 @@ void RichText::Layout(const std::vector<engine::TextRun>& runs, ImFont* font, fl
         }
     }
 
+    for (Line& line : lines) Reorder(line);
     const float lineHeight = fontSize_ * 1.15f;
     float blockWidth = 0.0f;
     for (const Line& line : lines) blockWidth = std::max(blockWidth, line.width);

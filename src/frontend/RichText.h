@@ -1,7 +1,10 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
+
+#include <utility>
 
 #include <imgui.h>
 
@@ -11,7 +14,8 @@
 namespace frontend {
 
 // Colour runs laid out in lines: broken at line breaks, and wrapped at spaces where a line
-// would overflow its width, each line aligned on its own.
+// would overflow its width, each line aligned on its own. Letters are shaped (TextShaping) and
+// each line put in drawing order (Bidi) when it holds right-to-left text.
 class RichText {
   public:
     struct Piece {
@@ -30,14 +34,17 @@ class RichText {
     engine::Vec2 Size() const { return size_; }
     // The widest line's width: more than the wrapping width when a word alone is wider.
     float Widest() const { return widest_; }
+    // Letters laid out since the last TakeMissing that the font has no glyph for.
+    std::set<char32_t> TakeMissing() { return std::exchange(missing_, {}); }
 
   private:
     struct Line {
         std::vector<Piece> pieces;
         float width = 0.0f;
     };
-    void EndLine(std::vector<Line>& lines);
     float Width(const std::string& text) const;
+    std::string Shaped(const std::string& text);
+    void Reorder(Line& line) const;
 
     ImFont* font_ = nullptr;
     float widest_ = 0.0f;
@@ -46,6 +53,7 @@ class RichText {
     engine::TextElement::Alignment alignment_{};
     std::vector<Piece> pieces_;
     engine::Vec2 size_{0.0f};
+    std::set<char32_t> missing_;
 };
 
 }  // namespace frontend

@@ -123,6 +123,7 @@ void UiDrawer::DrawTree(ImDrawList& list, const UiTree& tree, const UiHighlight&
         if (auto* s = dynamic_cast<engine::Selectable*>(e); s && Same(h.focused, s))
             DrawFocus(list, item);
     }
+    fonts_.Want(text_.TakeMissing());
 }
 
 void UiDrawer::DrawImage(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h) {
@@ -275,6 +276,7 @@ void UiDrawer::DrawLabels(ImDrawList& list, engine::World& world, const engine::
                      size, 0.0f, engine::TextElement::Alignment::Center);
         text_.Draw(list, {at - engine::Vec2{0, size}, at + engine::Vec2{0, size}}, 1.0f, true);
     }
+    fonts_.Want(text_.TakeMissing());
 }
 
 }  // namespace frontend

@@ -30,7 +30,7 @@ struct UiHighlight {
 // held, and the 3D labels over the world.
 class UiDrawer {
   public:
-    explicit UiDrawer(const UiFonts& fonts) : fonts_(fonts) {}
+    explicit UiDrawer(UiFonts& fonts) : fonts_(fonts) {}
 
     // Labels stand over their world points as `viewProj` (the drawn camera) sees them.
     void DrawLabels(ImDrawList& list, engine::World& world, const engine::Mat4& viewProj);
@@ -45,7 +45,7 @@ class UiDrawer {
     void DrawJoystick(ImDrawList& list, const UiTree::Item& item);
     void DrawFocus(ImDrawList& list, const UiTree::Item& item);
 
-    const UiFonts& fonts_;
+    UiFonts& fonts_;  // told of the letters its texts lack
     RichText text_;
 };
 

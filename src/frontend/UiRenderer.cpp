@@ -48,11 +48,16 @@ bool UiRenderer::Create(const char* shaderVersion) {
                           GlOffset(offsetof(ImDrawVert, col)));
     glBindVertexArray(0);
 
+    UploadFont();
+    return true;
+}
+
+void UiRenderer::UploadFont() {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
-    glGenTextures(1, &font_);
+    if (!font_) glGenTextures(1, &font_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -65,7 +70,6 @@ bool UiRenderer::Create(const char* shaderVersion) {
     // ImGui keeps a texture as a pointer-sized id.
     atlas.SetTexID(reinterpret_cast<ImTextureID>(  // NOLINT(performance-no-int-to-ptr)
         static_cast<intptr_t>(font_)));
-    return true;
 }
 
 void UiRenderer::Release() {

@@ -17,6 +17,8 @@ class UiRenderer {
     // Builds the program, the buffers and the font texture from ImGui's atlas; false when the
     // shaders do not compile.
     bool Create(const char* shaderVersion);
+    // The font atlas's texture anew, after letters were added to it.
+    void UploadFont();
     // Deletes the GL objects (while the context lives).
     void Release();
     // The context is gone with everything in it: forget the handles, delete nothing.

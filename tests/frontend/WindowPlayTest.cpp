@@ -13,6 +13,7 @@
 #include <stb_image.h>
 
 #include "engine/base/Color.h"
+#include "engine/base/SqlitePrefs.h"
 #include "scenes/Templates.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
@@ -197,4 +198,30 @@ TEST(WindowPlayTest, TheTerminalKeepsToWarningsAndErrors) {
     const WindowRun debug = Play(dir.Path(), "--frames 5 --debug");
     ASSERT_EQ(debug.exitCode, 0) << debug.output;
     EXPECT_NE(debug.output.find("[info]"), std::string::npos) << debug.output;
+}
+
+// A name typed in Chinese before: the start screen needs letters the atlas lacks, which are
+// added in the first frame that shows it, and drawn with no GL error.
+TEST(WindowPlayTest, AStoredNameInChineseIsDrawnFromTheFallbackTypeface) {
+    const std::string font =
+        std::string{ISLANDS_FALLBACK_FONTS_DIR} + "/truetype/wqy/wqy-microhei.ttc";
+    if (!std::filesystem::exists(font))
+        GTEST_SKIP() << font << " is not installed (scripts/setup.sh installs it)";
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "data");
+    {
+        engine::SqlitePrefs::Opening prefs =
+            engine::SqlitePrefs::Open(dir.Path() / "data" / "prefs.db");
+        ASSERT_TRUE(prefs.prefs) << prefs.error;
+        prefs.prefs->WriteString("Name", "王小明");
+    }
+    const std::string shot = (dir.Path() / "start.png").string();
+    const WindowRun run = Play(
+        dir.Path(), "--frames 30 --report --screenshot '" + shot + "' --input '20 click Accept'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.log.find("fonts: 3 letters looked for, 3 added in all"), std::string::npos)
+        << run.log;
+    EXPECT_EQ(run.log.find("no typeface"), std::string::npos) << run.log;
+    EXPECT_NE(run.output.find("GL errors 0"), std::string::npos) << run.output;
+    EXPECT_EQ(Load(shot).width, 540);
 }
