@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "engine/Camera.h"
+#include "engine/Effects.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "frontend/AudioOutput.h"
@@ -60,6 +61,8 @@ PlaySession::PlaySession(engine::World& world, PlayOptions options)
     device_ = device.get();
     platform::Services::SetDevice(std::move(device));
     audio_ = std::make_unique<AudioOutput>();
+    // The battle's shots and falls are kept for the window to show.
+    engine::Effects::SetRecording(true);
     ui_ = std::make_unique<UiInput>(world_);
     events_ = std::make_unique<EventRouter>(world_, *ui_, adOverlay_, device_);
     drawer_ = std::make_unique<UiDrawer>(fonts_);
@@ -78,6 +81,7 @@ PlaySession::~PlaySession() {
     if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
     events_.reset();
     audio_.reset();
+    engine::Effects::SetRecording(false);
     if (device_) platform::Services::SetDevice(nullptr);
     platform::Services::SetDiagnostics(false);
     window_.reset();

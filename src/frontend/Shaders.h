@@ -29,12 +29,14 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aParams;  // x: bar fill (2 for none), y: bobs on the waves
+// x: bar fill (2 for none), y: bobs on the waves, z: glows (drawn unlit)
+layout(location = 7) in vec4 aParams;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vLocal;
 out float vFill;
+out float vGlow;
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -44,6 +46,7 @@ void main() {
     vColor = aColor;
     vLocal = aPos;
     vFill = aParams.x;
+    vGlow = aParams.z;
     gl_Position = uViewProj * world;
 }
 )";
@@ -53,9 +56,11 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vLocal;
 in float vFill;
+in float vGlow;
 uniform vec3 uLightDir;  // towards the light
 out vec4 oColor;
 void main() {
+    if (vGlow > 0.5) { oColor = vColor; return; }
     vec3 base = vColor.rgb;
     // A bar's empty part is dark; the fill runs from its left end.
     if (vFill < 1.5 && vLocal.x + 0.5 > vFill) base = vec3(0.15, 0.1, 0.1);
