@@ -141,7 +141,9 @@ void SceneRenderer::Gather(engine::World& world) {
         const bool floats = r->mesh != engine::MeshKind::Plane &&
                             r->mesh != engine::MeshKind::Marker &&
                             r->mesh != engine::MeshKind::Border;
-        instance.params = {std::clamp(fill, 0.0f, 2.0f), floats ? 1.0f : 0.0f, 0, 0};
+        const bool sheet = r->mesh == engine::MeshKind::Sail;
+        instance.params = {std::clamp(fill, 0.0f, 2.0f), floats ? 1.0f : 0.0f, 0,
+                           sheet ? 1.0f : 0.0f};
         meshes_[static_cast<size_t>(r->mesh)].batch.push_back(instance);
     }
 }
