@@ -12,7 +12,7 @@ using engine::Vec3;
 
 namespace {
 const engine::Color kMuzzle{1.0f, 0.86f, 0.35f, 1.0f};
-const engine::Color kTracer{1.0f, 0.95f, 0.7f, 1.0f};
+const engine::Color kTracer{1.0f, 0.9f, 0.45f, 1.0f};
 const engine::Color kHit{1.0f, 1.0f, 1.0f, 1.0f};
 
 engine::Mat4 Ball(const Vec3& at, float size) {
@@ -57,8 +57,8 @@ const std::vector<EffectInstance>& BattleEffects::Build(double now) {
 
 void BattleEffects::AddShot(const Vec3& from, const Vec3& to, double age) {
     const auto life = static_cast<float>(age / kShotSeconds);
-    // The muzzle flash: big at once, then shrinking.
-    out_.push_back({engine::MeshKind::Sphere, Ball(from, 0.45f * (1.0f - life) + 0.1f),
+    // The muzzle flash: about a head across at once, then shrinking.
+    out_.push_back({engine::MeshKind::Sphere, Ball(from, 0.24f * (1.0f - life) + 0.06f),
                     Faded(kMuzzle, 1.0f - life * 0.6f), true});
     const float travel = std::min(static_cast<float>(age / kTravelSeconds), 1.0f);
     const Vec3 head = from + (to - from) * travel;
@@ -73,7 +73,7 @@ void BattleEffects::AddShot(const Vec3& from, const Vec3& to, double age) {
         // The hit: a white burst on the target, fading.
         const auto hit =
             static_cast<float>((age - kTravelSeconds) / (kShotSeconds - kTravelSeconds));
-        out_.push_back({engine::MeshKind::Sphere, Ball(to, 0.55f + 0.25f * hit),
+        out_.push_back({engine::MeshKind::Sphere, Ball(to, 0.4f + 0.2f * hit),
                         Faded(kHit, 0.9f - hit * 0.7f), true});
     }
 }

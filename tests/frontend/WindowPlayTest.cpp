@@ -250,9 +250,9 @@ TEST(WindowPlayTest, ABattleFrameShowsTheShots) {
         ASSERT_EQ(frame.width, 540) << name;
         const double share = frame.Share(0.0f, 0.1f, 1.0f, 0.9f, flash);
         most = std::max(most, share);
-        lit += share > 0.0008 ? 1 : 0;
+        lit += share > 0.0006 ? 1 : 0;
     }
     // A battle of a few seconds: most of its frames show a volley in flight.
-    EXPECT_GT(most, 0.002) << "before the battle " << quiet;
+    EXPECT_GT(most, 0.0015) << "before the battle " << quiet;
     EXPECT_GE(lit, 3) << "frames with shots, most " << most;
 }
