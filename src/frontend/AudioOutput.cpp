@@ -84,13 +84,13 @@ Mix_Chunk* AudioOutput::ChunkFor(const engine::SoundClip& sound) {
     return clip.chunk;
 }
 
-void AudioOutput::Start(const engine::AudioRequest& r) {
+void AudioOutput::Start(const engine::AudioRequest& r, bool effect) {
     Mix_Chunk* chunk = ChunkFor(r.clip);
     if (!chunk) return;
     const bool loop = r.kind == engine::AudioRequest::Kind::Play && r.loop;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return;  // all busy: a lost one-shot is fine
-    channels_[static_cast<size_t>(channel)] = {r.source, loop, r.volume, false};
+    channels_[static_cast<size_t>(channel)] = {r.source, loop, r.volume, false, effect};
     Mix_Volume(channel,
                static_cast<int>(r.volume * engine::Audio::MasterVolume() * MIX_MAX_VOLUME));
 }
@@ -112,14 +112,16 @@ void AudioOutput::Update() {
         if (r.kind != engine::AudioRequest::Kind::Stop) Start(r);
     }
     KeepLoops();
+    PlayVolley();
     const float master = engine::Audio::MasterVolume();
     for (int c = 0; c < kChannels; ++c) {
         if (!Mix_Playing(c)) continue;
         Channel& ch = channels_[static_cast<size_t>(c)];
         // A loop lasts while its source plays (or, started for it, while it is enabled); any
         // sound ends with its source.
-        const bool lasts = ch.source && (!ch.loop || ch.source->IsPlaying() ||
-                                         (ch.ambient && ch.source->IsActiveAndEnabled()));
+        const bool lasts =
+            ch.effect || (ch.source && (!ch.loop || ch.source->IsPlaying() ||
+                                        (ch.ambient && ch.source->IsActiveAndEnabled())));
         if (!lasts) {
             Mix_HaltChannel(c);
             continue;
@@ -141,6 +143,15 @@ void AudioOutput::KeepLoops() {
             if (channels_[static_cast<size_t>(c)].source == source)
                 channels_[static_cast<size_t>(c)].ambient = true;
     }
+}
+
+void AudioOutput::PlayVolley() {
+    if (!engine::World::HasCurrent()) return;
+    const float volume = volley_.Take(engine::World::Current().Seconds());
+    if (volume <= 0.0f) return;
+    static const engine::SoundClip clip{"volley", 0.16f};
+    // No source: the sound is the front end's and plays to its end.
+    Start({engine::AudioRequest::Kind::PlayOneShot, clip, volume, false, {}}, true);
 }
 
 void AudioOutput::Pause(bool paused) {

@@ -59,6 +59,11 @@ std::vector<int16_t> ClipSynth::Make(const std::string& name, float seconds) {
             lowpass += (Noise(noise) - lowpass) * 0.3f;
             s = lowpass * std::exp(-beat * 30.0f) * 0.8f +
                 std::sin(kTau * 60.0f * beat) * std::exp(-beat * 12.0f) * 0.4f;
+        } else if (Has(name, "volley")) {
+            // One volley: a dry crack of noise on a short thump, gone in a tenth of a second.
+            lowpass += (Noise(noise) - lowpass) * 0.45f;
+            s = lowpass * std::exp(-t * 45.0f) * 0.9f +
+                std::sin(kTau * 90.0f * t) * std::exp(-t * 30.0f) * 0.35f;
         } else if (Has(name, "win")) {
             s = Notes({{523, 0.15f}, {659, 0.15f}, {784, 0.15f}, {1047, 0.45f}}, t, 0.0f);
         } else if (Has(name, "lose")) {

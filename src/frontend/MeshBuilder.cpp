@@ -117,14 +117,32 @@ std::vector<Vertex> MeshBuilder::Build(engine::MeshKind kind) {
                                  Vec3{0, 0, -1}, Vec3{0.7f, 0.7f, 0}, Vec3{-0.7f, 0.7f, 0}})
                 m.Box(d * 0.45f - Vec3{0.06f}, d * 0.45f + Vec3{0.06f});
             break;
-        case MeshKind::Sail:
-            // Mast down to the deck, and the sail bellied forward.
-            m.Box(Vec3{-0.05f, -1.2f, -0.05f}, Vec3{0.05f, 0.7f, 0.05f});
-            m.Quad(Vec3{-0.6f, -0.5f, 0.1f}, Vec3{0.6f, -0.5f, 0.1f}, Vec3{0.6f, 0.6f, 0.25f},
-                   Vec3{-0.6f, 0.6f, 0.25f});
-            m.Quad(Vec3{-0.6f, -0.5f, 0.1f}, Vec3{-0.6f, 0.6f, 0.25f}, Vec3{0.6f, 0.6f, 0.25f},
-                   Vec3{0.6f, -0.5f, 0.1f});
+        case MeshKind::Sail: {
+            // Made with z up and the heading towards -y: the game stands a sail up by turning it
+            // a quarter round x, and then turns it to the heading. A mast, a yard and a boom,
+            // and between them a square sail bellied out by the wind, narrower at the top, so
+            // that from above it reads as a curved sheet on a spar and not as a flat square.
+            // It is one sheet thick: the renderer lights its back as its front.
+            const float pi = std::numbers::pi_v<float>;
+            m.Box(Vec3{-0.05f, -0.05f, -1.2f}, Vec3{0.05f, 0.05f, 1.05f});
+            m.Box(Vec3{-0.82f, -0.05f, 0.66f}, Vec3{0.82f, 0.05f, 0.76f});
+            m.Box(Vec3{-0.9f, -0.05f, -0.6f}, Vec3{0.9f, 0.05f, -0.5f});
+            constexpr int kColumns = 8, kRows = 6;
+            const auto at = [&](int column, int row) {
+                const float u = static_cast<float>(column) / kColumns;
+                const float v = static_cast<float>(row) / kRows;
+                const float half = 0.86f - 0.1f * v;
+                const float belly = 0.42f * std::sin(pi * u) * (0.45f + 0.55f * std::sin(pi * v));
+                return Vec3{(2.0f * u - 1.0f) * half, -0.06f - belly, -0.52f + 1.2f * v};
+            };
+            for (int row = 0; row < kRows; ++row)
+                for (int column = 0; column < kColumns; ++column)
+                    m.Quad(at(column, row), at(column + 1, row), at(column + 1, row + 1),
+                           at(column, row + 1));
+            // A pennant at the masthead, streaming back.
+            m.Triangle(Vec3{0, 0.05f, 1.05f}, Vec3{0, 0.05f, 0.85f}, Vec3{0, 0.5f, 0.95f});
             break;
+        }
         case MeshKind::Plane:
             m.Quad(Vec3{-5, 0, -5}, Vec3{-5, 0, 5}, Vec3{5, 0, 5}, Vec3{5, 0, -5});
             break;

@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/look/Camera.h"
+#include "engine/look/Effects.h"
 #include "engine/world/World.h"
 #include "frontend/AudioOutput.h"
 #include "frontend/EventRouter.h"
@@ -60,6 +61,8 @@ PlaySession::PlaySession(engine::World& world, PlayOptions options)
     device_ = device.get();
     platform::Services::SetDevice(std::move(device));
     audio_ = std::make_unique<AudioOutput>();
+    // The battle's shots and falls are kept for the window to show.
+    engine::Effects::SetRecording(true);
     ui_ = std::make_unique<UiInput>(world_);
     events_ = std::make_unique<EventRouter>(world_, *ui_, adOverlay_, device_);
     drawer_ = std::make_unique<UiDrawer>(fonts_);
@@ -78,6 +81,7 @@ PlaySession::~PlaySession() {
     if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
     events_.reset();
     audio_.reset();
+    engine::Effects::SetRecording(false);
     if (device_) platform::Services::SetDevice(nullptr);
     platform::Services::SetDiagnostics(false);
     window_.reset();

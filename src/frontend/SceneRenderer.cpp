@@ -116,7 +116,10 @@ void SceneRenderer::Abandon() {
 }
 
 void SceneRenderer::Gather(engine::World& world) {
-    for (Mesh& mesh : meshes_) mesh.batch.clear();
+    for (Mesh& mesh : meshes_) {
+        mesh.batch.clear();
+        mesh.glow.clear();
+    }
     water_.clear();
     for (engine::MeshRenderer* r : world.FindAll<engine::MeshRenderer>()) {
         if (!r->enabled) continue;
@@ -138,14 +141,27 @@ void SceneRenderer::Gather(engine::World& world) {
         const bool floats = r->mesh != engine::MeshKind::Plane &&
                             r->mesh != engine::MeshKind::Marker &&
                             r->mesh != engine::MeshKind::Border;
-        instance.params = {std::clamp(fill, 0.0f, 2.0f), floats ? 1.0f : 0.0f, 0, 0};
+        const bool sheet = r->mesh == engine::MeshKind::Sail;
+        instance.params = {std::clamp(fill, 0.0f, 2.0f), floats ? 1.0f : 0.0f, 0,
+                           sheet ? 1.0f : 0.0f};
         meshes_[static_cast<size_t>(r->mesh)].batch.push_back(instance);
+    }
+}
+
+void SceneRenderer::AddEffects(double now) {
+    for (const EffectInstance& e : effects_.Build(now)) {
+        // A fallen soldier bobs with the water as it did standing; flashes hang in the air.
+        const Instance instance{e.model, Vec4Of(e.color),
+                                glm::vec4{2.0f, e.glow ? 0.0f : 1.0f, e.glow ? 1.0f : 0.0f, 0.0f}};
+        Mesh& mesh = meshes_[static_cast<size_t>(e.mesh)];
+        (e.glow ? mesh.glow : mesh.batch).push_back(instance);
     }
 }
 
 void SceneRenderer::Draw(engine::World& world, const View& view, float seconds) {
     billboard_ = engine::Mat4{glm::mat3{view.cameraRotation}};
     Gather(world);
+    AddEffects(world.Seconds());
     bool anyRich = false;
     for (const Water& w : water_) anyRich = anyRich || w.rich;
 
@@ -170,15 +186,19 @@ void SceneRenderer::Draw(engine::World& world, const View& view, float seconds) 
     // Things bob only on the moving water.
     glUniform1f(meshUniforms_.waveAmp, anyRich ? kWaveAmp : 0.0f);
     instanceCount_ = 0;
-    for (Mesh& mesh : meshes_) {
-        if (mesh.batch.empty()) continue;
+    const auto drawBatch = [this](Mesh& mesh, const std::vector<Instance>& batch) {
+        if (batch.empty()) return;
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.batch.size() * sizeof(Instance)),
-                     mesh.batch.data(), GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(mesh.batch.size()));
-        instanceCount_ += mesh.batch.size();
-    }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Instance)),
+                     batch.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(batch.size()));
+        instanceCount_ += batch.size();
+    };
+    for (Mesh& mesh : meshes_) drawBatch(mesh, mesh.batch);
+    glDepthMask(GL_FALSE);
+    for (Mesh& mesh : meshes_) drawBatch(mesh, mesh.glow);
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/look/MeshRenderer.h"
+#include "frontend/BattleEffects.h"
 #include "frontend/GlProgram.h"
 
 namespace engine {
@@ -27,7 +28,8 @@ struct View {
 
 // Draws every active mesh renderer of the world, one instanced draw per mesh kind, under one
 // directional light. Planes whose material names the "water" texture are the rich, animated
-// water; other planes are flat water in their material's colour. Both reach the horizon.
+// water; other planes are flat water in their material's colour. Both reach the horizon. Over
+// it all go the battle's shots and flashes, and its fallen soldiers.
 class SceneRenderer {
   public:
     // Builds the GL objects; false when the shaders do not compile.
@@ -54,6 +56,7 @@ class SceneRenderer {
         GLuint vao = 0, vertices = 0, instances = 0;
         GLsizei count = 0;
         std::vector<Instance> batch;
+        std::vector<Instance> glow;  // unlit, drawn after the rest without writing depth
     };
     struct Water {
         float height = 0.0f;
@@ -63,6 +66,7 @@ class SceneRenderer {
 
     // Fills the batches and the water list anew; both keep their storage between frames.
     void Gather(engine::World& world);
+    void AddEffects(double now);
     void DrawWater(const Water& water, const View& view, float seconds, bool anyRich);
 
     GlProgram meshProgram_, waterProgram_;
@@ -79,6 +83,7 @@ class SceneRenderer {
     GLsizei waterCount_ = 0;
     size_t instanceCount_ = 0;
     engine::Mat4 billboard_{1.0f};
+    BattleEffects effects_;
 };
 
 }  // namespace frontend

@@ -29,12 +29,16 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aParams;  // x: bar fill (2 for none), y: bobs on the waves
+// x: bar fill (2 for none), y: bobs on the waves, z: glows (drawn unlit), w: a sheet lit the
+// same on both sides
+layout(location = 7) in vec4 aParams;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vLocal;
 out float vFill;
+out float vGlow;
+out float vTwoSided;
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -44,6 +48,8 @@ void main() {
     vColor = aColor;
     vLocal = aPos;
     vFill = aParams.x;
+    vGlow = aParams.z;
+    vTwoSided = aParams.w;
     gl_Position = uViewProj * world;
 }
 )";
@@ -53,13 +59,20 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vLocal;
 in float vFill;
+in float vGlow;
+in float vTwoSided;
 uniform vec3 uLightDir;  // towards the light
 out vec4 oColor;
 void main() {
+    if (vGlow > 0.5) { oColor = vColor; return; }
     vec3 base = vColor.rgb;
     // A bar's empty part is dark; the fill runs from its left end.
     if (vFill < 1.5 && vLocal.x + 0.5 > vFill) base = vec3(0.15, 0.1, 0.1);
-    float light = 0.5 + 0.55 * max(dot(normalize(vNormal), uLightDir), 0.0);
+    vec3 n = normalize(vNormal);
+    if (vTwoSided > 0.5 && !gl_FrontFacing) n = -n;
+    float light = 0.5 + 0.55 * max(dot(n, uLightDir), 0.0);
+    // Sailcloth lets the sun through: it never falls into deep shade.
+    if (vTwoSided > 0.5) light = 0.8 + 0.3 * max(dot(n, uLightDir), 0.0);
     oColor = vec4(base * light, vColor.a);
 }
 )";

@@ -66,7 +66,10 @@ engine::Routine ControlSystem::BattleProcess(engine::Ref<ControlSystem> targetIs
                 engine::Ref<Unit> target = targets[i];
                 if (target) target->Hit(power);
                 if (!target || target->CurrentHealth() <= 0.0f) {
-                    if (target) target->GetObject().SetActive(false);
+                    if (target) {
+                        target->ShowFall();
+                        target->GetObject().SetActive(false);
+                    }
                     targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(i));
                 }
             }

@@ -200,6 +200,8 @@ const engine::Template& Templates::SailTile() {
             AddSlots(tile, 2);
             engine::SceneObject& sail = root.GetWorld().CreateObject("Sail", &root.GetTransform());
             sail.GetTransform().SetLocalPosition(Vec3{0, 1.5f, 0});
+            // Stood up as a group's sail is (its mesh is made lying down), facing +z.
+            sail.GetTransform().SetLocalEulerAngles(Vec3{-90.0f, 0.0f, 0.0f});
             auto& look = sail.AddBehaviour<engine::MeshRenderer>();
             look.mesh = engine::MeshKind::Sail;
             look.material = MakeMaterial("Sail", "#FAF3E0");

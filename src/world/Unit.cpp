@@ -1,8 +1,10 @@
 #include "world/Unit.h"
 
+#include "engine/look/Effects.h"
 #include "engine/objects/Routine.h"
 #include "engine/objects/SceneObject.h"
 #include "engine/world/Time.h"
+#include "engine/world/World.h"
 #include "islands/IslandSystem.h"
 #include "world/ExtendetUnit.h"
 #include "world/Node.h"
@@ -100,11 +102,33 @@ engine::Routine Unit::Damage(engine::Ref<Damageable> damageable, float time,
     if (UnitAnimator) UnitAnimator->SetBool("Shoot", true);
     float elapsed = 0.0f;
     while (elapsed <= time && damageable && damageable->CurrentHealth() > 0.0f) {
+        if (engine::Effects::Recording()) ShowShot(*damageable);
         elapsed += 0.1f;
         co_await engine::WaitSeconds(0.1f);
     }
     if (UnitAnimator) UnitAnimator->SetBool("Shoot", false);
     actionOnEndDamage();
+}
+
+void Unit::ShowShot(const Damageable& target) const {
+    const engine::Transform& t = *UnitTransform;
+    // From the gun at chest height in front of the soldier to the middle of the target.
+    engine::Effects::Shot({t.Position() + t.Up() * 0.7f + t.Forward() * 0.3f,
+                           target.GetTransform().Position() + Vec3{0.0f, 0.55f, 0.0f},
+                           GetWorld().Seconds()});
+}
+
+void Unit::ShowFall() const {
+    if (!engine::Effects::Recording() || !bodyRenderer || !headRenderer) return;
+    const engine::Transform& t = *UnitTransform;
+    engine::FallEffect fall;
+    fall.body = bodyRenderer->GetTransform().LocalToWorld();
+    fall.head = headRenderer->GetTransform().LocalToWorld();
+    fall.skin = bodyRenderer->material ? bodyRenderer->material->GetColor() : engine::Color{};
+    fall.pivot = t.Position();
+    fall.axis = t.Right();
+    fall.at = GetWorld().Seconds();
+    engine::Effects::Fall(fall);
 }
 
 void Unit::DisableCollider() {

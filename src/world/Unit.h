@@ -71,6 +71,11 @@ class Unit : public Damageable,
     engine::Routine Damage(engine::Ref<Damageable> damageable, float time,
                            engine::Callback<> actionOnEndDamage);
 
+    // Tell the front end of a shot at `target` and of this unit's death, as it falls; only the
+    // look, nothing of the game reads them back.
+    void ShowShot(const Damageable& target) const;
+    void ShowFall() const;
+
     void OnDeactivate() override;
 
   protected:

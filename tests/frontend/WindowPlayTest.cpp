@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/SqlitePrefs.h"
+#include "engine/base/TextFile.h"
 #include "scenes/Templates.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
@@ -78,14 +80,14 @@ struct WindowRun : ProgramRun {
 };
 
 WindowRun RunOnce(const std::filesystem::path& dir, const std::string& args, int server,
-                  const std::string& sound) {
+                  const std::string& sound, const std::string& binary) {
     const std::string command =
         "cd '" + dir.string() + "' && " + sound + " " +
         // The GL driver leaks from a library it unloads again, which no suppression can name;
         // the window code's own leaks are checked by the unit tests.
         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -n " + std::to_string(server) +
-        " -s '-screen 0 1280x1024x24' " + ISLANDS_BINARY + " --data-dir '" +
-        (dir / "data").string() + "' " + args + " 2>&1";
+        " -s '-screen 0 1280x1024x24' '" + binary + "' --data-dir '" + (dir / "data").string() +
+        "' " + args + " 2>&1";
     WindowRun run{RunShell(command), {}};
     std::ifstream log{dir / "data" / "islands.log"};
     run.log.assign(std::istreambuf_iterator<char>{log}, std::istreambuf_iterator<char>{});
@@ -94,13 +96,14 @@ WindowRun RunOnce(const std::filesystem::path& dir, const std::string& args, int
 
 // Sound goes nowhere unless the test asks for the machine's own device.
 WindowRun Play(const std::filesystem::path& dir, const std::string& args,
-               const std::string& sound = "SDL_AUDIODRIVER=dummy") {
+               const std::string& sound = "SDL_AUDIODRIVER=dummy",
+               const std::string& binary = ISLANDS_BINARY) {
     // Other test runs on the machine start their own X servers: the search begins elsewhere
     // for each, and a server number taken between xvfb-run's check and its start is tried
     // again on another (the game itself never ran then).
     WindowRun run;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        run = RunOnce(dir, args, 100 + (getpid() + attempt * 97) % 800, sound);
+        run = RunOnce(dir, args, 100 + (getpid() + attempt * 97) % 800, sound, binary);
         if (run.output.find("Xvfb failed to start") == std::string::npos) break;
     }
     return run;
@@ -224,4 +227,59 @@ TEST(WindowPlayTest, AStoredNameInChineseIsDrawnFromTheFallbackTypeface) {
     EXPECT_EQ(run.log.find("no typeface"), std::string::npos) << run.log;
     EXPECT_NE(run.output.find("GL errors 0"), std::string::npos) << run.output;
     EXPECT_EQ(Load(shot).width, 540);
+}
+
+// A battle in a window shows its shots. The program reads the assets folder beside itself, so
+// a copy of it sits in a folder with a first stage whose boss comes at once and is strong
+// enough to fight; the idle player's group is attacked. Frames through the fight are compared
+// with one from before it by their share of muzzle-flash yellow.
+TEST(WindowPlayTest, ABattleFrameShowsTheShots) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    const fs::path game = dir.Path() / "game";
+    fs::create_directories(game);
+    fs::copy_file(ISLANDS_BINARY, game / "islands");
+    fs::copy(engine::TextFile::Root(), game / "assets", fs::copy_options::recursive);
+    const fs::path level = game / "assets" / "levels" / "level1.json";
+    // The first stage is the file's first; each field's first mention is its own.
+    std::string levels = testing_support::TempDir::Read(level);
+    for (const auto& [key, value] : {std::pair{"GameArea", "14"},
+                                     {"BossSize", "6"},
+                                     {"BossInfluence", "14"},
+                                     {"TimeBeforeBoss", "2"},
+                                     {"DrowersCount", "10"}})
+        levels = std::regex_replace(levels, std::regex{std::string{"\"("} + key + ")\": *[0-9]+"},
+                                    std::string{"\"$1\": "} + value,
+                                    std::regex_constants::format_first_only);
+    std::ofstream{level} << levels;
+
+    std::string input = "20 click Accept; 40 click Play; 100 shot before.png";
+    std::vector<std::string> frames;
+    for (int f = 160; f <= 560; f += 8) {
+        frames.push_back("f" + std::to_string(f) + ".png");
+        input += "; " + std::to_string(f) + " shot " + frames.back();
+    }
+    const WindowRun run = Play(game, "--seed 5 --frames 570 --input '" + input + "'",
+                               "SDL_AUDIODRIVER=dummy", (game / "islands").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_NE(run.log.find("Boss is Go"), std::string::npos) << run.log;
+
+    // Lit gold (the boss's crown, a chest) reaches this only in specks.
+    const auto flash = [](engine::Color c) { return c.r > 0.92f && c.g > 0.78f && c.b < 0.67f; };
+    const Image before = Load((game / "before.png").string());
+    ASSERT_EQ(before.width, 540);
+    const double quiet = before.Share(0.0f, 0.1f, 1.0f, 0.9f, flash);
+    EXPECT_LT(quiet, 0.0002);
+    double most = 0.0;
+    int lit = 0;
+    for (const std::string& name : frames) {
+        const Image frame = Load((game / name).string());
+        ASSERT_EQ(frame.width, 540) << name;
+        const double share = frame.Share(0.0f, 0.1f, 1.0f, 0.9f, flash);
+        most = std::max(most, share);
+        lit += share > 0.0006 ? 1 : 0;
+    }
+    // A battle of a few seconds: most of its frames show a volley in flight.
+    EXPECT_GT(most, 0.0015) << "before the battle " << quiet;
+    EXPECT_GE(lit, 3) << "frames with shots, most " << most;
 }

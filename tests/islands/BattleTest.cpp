@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
+#include "engine/look/Effects.h"
 #include "engine/look/TextLabel3D.h"
 #include "engine/world/Time.h"
 #include "islands/FreeInputIslandSystem.h"
@@ -293,3 +295,48 @@ TEST_F(BattleTest, TheWinnerShufflesItsSoldiersWhenTheBattleEnds) {
 }
 
 }  // namespace
+
+// The front end is told of every shot, from the shooter at its target, and of each death with
+// the dead soldier's pose; the battle itself is the same whether anybody listens.
+TEST_F(BattleTest, ShotsAndDeathsAreToldToTheFrontEnd) {
+    engine::Effects::SetRecording(true);
+    auto& a = Army(0, {1, 1, 1});
+    auto& b = Army(20, {1, 1, Power(3, 3)});
+    scene.Settle();
+    engine::Ref<Unit> doomed = b.Units[2];
+    const Vec3 doomedAt = doomed->GetTransform().Position();
+    const engine::Color doomedSkin = doomed->bodyRenderer->material->GetColor();
+    const std::vector<engine::Ref<Unit>> targets = b.Units;
+    Attack(a, b);
+    RunUntil([&] { return b.Units.size() == 2; });
+
+    // Whether `p` is by the chest of one of `units`.
+    const auto byOneOf = [](const std::vector<engine::Ref<Unit>>& units, Vec3 p) {
+        return std::any_of(units.begin(), units.end(), [&](const engine::Ref<Unit>& u) {
+            return glm::length(p - u->GetTransform().Position() - Vec3{0, 0.6f, 0}) < 0.5f;
+        });
+    };
+    const std::vector<engine::ShotEffect> shots = engine::Effects::Shots();
+    // Each of the three fired once when it took aim, before the first volley.
+    ASSERT_GE(shots.size(), 3u);
+    for (const engine::ShotEffect& shot : shots) {
+        EXPECT_TRUE(byOneOf(a.Units, shot.from)) << shot.from.x << " " << shot.from.z;
+        EXPECT_TRUE(byOneOf(targets, shot.to)) << shot.to.x << " " << shot.to.z;
+    }
+    const std::vector<engine::FallEffect> falls = engine::Effects::Falls();
+    ASSERT_EQ(falls.size(), 1u);
+    EXPECT_LT(glm::length(falls[0].pivot - doomedAt), 0.5f);
+    EXPECT_EQ(falls[0].skin.ToHex(), doomedSkin.ToHex());
+    EXPECT_NEAR(glm::length(falls[0].axis), 1.0f, 1e-4f);
+    EXPECT_NEAR(falls[0].at, t.world.Seconds(), 0.15);
+}
+
+TEST_F(BattleTest, NothingIsKeptForTheLookUnlessAFrontEndAsks) {
+    auto& a = Army(0, {1, 1, 1});
+    auto& b = Army(20, {1, Power(3, 2)});
+    scene.Settle();
+    Attack(a, b);
+    RunUntil([&] { return b.Units.size() == 1; });
+    EXPECT_TRUE(engine::Effects::Shots().empty());
+    EXPECT_TRUE(engine::Effects::Falls().empty());
+}
