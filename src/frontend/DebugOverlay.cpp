@@ -88,9 +88,11 @@ void DebugOverlay::Draw(ImDrawList& list, ImFont* font, engine::World& world,
     if (canSaveReplay) lines += "\nF2: save a replay of this session";
     if (!note.empty()) lines += "\n" + note;
     const char* text = lines.c_str();
-    const ImVec2 size = font->CalcTextSizeA(18.0f, 1e9f, 0.0f, text);
+    // Wrapped to the window, so that a saved replay's long path shows whole.
+    const float wrap = std::max(screen.x - 24.0f, 100.0f);
+    const ImVec2 size = font->CalcTextSizeA(18.0f, 1e9f, wrap, text);
     list.AddRectFilled(ImVec2{4, 4}, ImVec2{size.x + 16, size.y + 14}, IM_COL32(0, 0, 0, 170), 6);
-    list.AddText(font, 18.0f, ImVec2{10, 9}, IM_COL32(160, 255, 160, 255), text);
+    list.AddText(font, 18.0f, ImVec2{10, 9}, IM_COL32(160, 255, 160, 255), text, nullptr, wrap);
 }
 
 }  // namespace frontend
