@@ -27,6 +27,7 @@ ReplayCommand::ReplayCommand(CLI::App& app) {
         "the frame it ended on and the hash of the game's state.");
     command_->add_option("file", file_, "the replay file")->required();
     command_->add_flag("--window", window_, "play it in the window instead of headless");
+    command_->add_option("--screenshot", screenshot_, "with --window: write the last frame as PNG");
 }
 
 int ReplayCommand::Run() const {
@@ -42,6 +43,10 @@ int ReplayCommand::Run() const {
                   << "; this is islands " << platform::Version()
                   << ", which cannot replay it faithfully\n";
         return 1;
+    }
+    if (!screenshot_.empty() && !window_) {
+        std::cerr << "replay: --screenshot needs --window\n";
+        return 2;
     }
     if (!engine::TextFile::Found()) {
         std::cerr << "replay: the game's data folder was not found\n";
@@ -65,6 +70,7 @@ int ReplayCommand::Run() const {
         frontend::PlayOptions options;
         options.replay = replay;
         options.texts = FrontEndText;
+        options.screenshot = screenshot_;
         for (const frontend::Replay::Step& s : replay->steps)
             if (s.kind == frontend::Replay::Step::Kind::ScreenSize) {
                 options.width = static_cast<int>(s.size.x);

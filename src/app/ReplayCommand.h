@@ -18,6 +18,7 @@ class ReplayCommand {
     CLI::App* command_;
     std::string file_;
     bool window_ = false;
+    std::string screenshot_;
 };
 
 }  // namespace app

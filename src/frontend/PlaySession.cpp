@@ -360,8 +360,8 @@ bool PlaySession::Tick() {
     last_ = Now();
     Frame(frameSeconds, screen);
     if (recorder_) recorder_->EndFrame();
-    if (scripted && frame + 1 >= options_.frames && !options_.screenshot.empty())
-        shots_.push_back(options_.screenshot);
+    const bool last = scripted ? frame + 1 >= options_.frames : player_ && player_->Done();
+    if (last && !options_.screenshot.empty()) shots_.push_back(options_.screenshot);
     // A scripted run that could not do all it was asked for does not pass.
     for (const std::string& shot : shots_)
         if (!Screenshot::Save(shot, window_->DrawableSize())) exitCode_ = 1;
