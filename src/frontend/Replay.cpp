@@ -1,10 +1,14 @@
 #include "frontend/Replay.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <type_traits>
 
 namespace frontend {
 
@@ -33,20 +37,45 @@ std::optional<NetworkReachability> NetworkOf(const std::string& word) {
     return std::nullopt;
 }
 
+// Numbers through the C library, in its "C" locale (the game never sets another): the
+// browser build's C++ library has no floating-point to_chars or from_chars.
+double ReadReal(const char* text, char** end, double) {
+    return std::strtod(text, end);
+}
+float ReadReal(const char* text, char** end, float) {
+    return std::strtof(text, end);
+}
+
 // The shortest text that reads back as the same number.
 template <class T>
 std::string Number(T value) {
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string{buffer, end};
+    // Whole numbers as such ("960", not "9.6e+02").
+    if (std::fabs(value) < T{1e15} && std::trunc(value) == value) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(value));
+        return buffer;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (ReadReal(buffer, nullptr, T{}) == value) break;
+    }
+    return buffer;
 }
 
 template <class T>
 std::optional<T> Parse(const std::string& word) {
+    if (word.empty()) return std::nullopt;
     T value{};
-    const char* end = word.data() + word.size();
-    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-    if (ec != std::errc{} || ptr != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        errno = 0;
+        value = ReadReal(word.c_str(), &end, T{});
+        if (end != word.c_str() + word.size() || errno == ERANGE) return std::nullopt;
+    } else {
+        const char* end = word.data() + word.size();
+        const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+        if (ec != std::errc{} || ptr != end) return std::nullopt;
+    }
     return value;
 }
 

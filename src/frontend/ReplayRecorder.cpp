@@ -118,9 +118,9 @@ engine::Result<std::string> SaveReplayText(const std::string& folder, const std:
         FILE* f = std::fopen(file.c_str(), "wbx");
         if (!f && errno == EEXIST) continue;
         if (!f) return engine::Result<std::string>::Failure(file + ": " + std::strerror(errno));
-        if (std::string error = WriteAll(f, text); !error.empty()) {
+        if (const std::string error = WriteAll(f, text); !error.empty()) {
             std::remove(file.c_str());
-            return engine::Result<std::string>::Failure(file + ": " + error);
+            return engine::Result<std::string>::Failure(file + ": " += error);
         }
         return engine::Result<std::string>::Success(file);
     }
