@@ -27,6 +27,8 @@ void AddOptions(CLI::App& to, PlayCommand& play, std::vector<CLI::Option*>* adde
                       "write the last frame as PNG (tests)"),
         to.add_option("--input", play.window.input,
                       "scripted pointer and key input (tests; see the README)"),
+        to.add_option("--record", play.record,
+                      "write a replay of this run to the file when it ends (see docs/replay.md)"),
         to.add_flag("--report", play.window.report, "print the frame-time median and p99"),
         to.add_flag("--debug", play.window.debug,
                     "diagnostics: the F1 overlay, developer controls, every log line on the "

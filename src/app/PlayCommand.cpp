@@ -11,11 +11,8 @@
 #include "engine/world/World.h"
 #include "frontend/MainLoop.h"
 #include "frontend/PlaySession.h"
-#include "platform/AdService.h"
 #include "platform/DataFolder.h"
-#include "platform/LocalAdService.h"
-#include "scenes/StartupScene.h"
-#include "scenes/Templates.h"
+#include "scenes/GameStart.h"
 #include "screens/LocalizationManager.h"
 
 namespace app {
@@ -31,6 +28,11 @@ std::filesystem::path DataDir(const std::string& option) {
 
 }  // namespace
 
+std::string FrontEndText(const std::string& key) {
+    const std::string text = LocalizationManager::Localized(key);
+    return text == "Error" ? std::string{} : text;
+}
+
 int PlayCommand::Run() const {
     // Without its texts the game would show raw keys: it says where it looked, and stops.
     if (!engine::TextFile::Found()) {
@@ -45,14 +47,8 @@ int PlayCommand::Run() const {
 
     auto owned = std::make_unique<engine::World>();  // the browser's loop outlives this call
     engine::World& world = *owned;
-    world.GetRandom().Seed(seed ? *seed : std::random_device{}());
-    world.SetPrefs(data.Use());
-    scenes::Templates::RegisterAll();
-    scenes::StartupScene::Register(world);
-    // The player watches the house ads in the window.
-    platform::AdScript ads;
-    ads.viewer = platform::AdViewer::Window;
-    platform::AdService::Install(std::make_unique<platform::LocalAdService>(ads));
+    const uint32_t chosen = seed ? *seed : std::random_device{}();
+    scenes::SetUpGame(world, chosen, data.Use());
 
     // The player's terminal shows what went wrong; the log file keeps every line. A browser's
     // console is the developer's own view, which the player never sees: it keeps every line.
@@ -63,10 +59,10 @@ int PlayCommand::Run() const {
     options.lang = lang;
     options.offline = offline;
     options.notice = data.Notice();
-    options.texts = [](const std::string& key) {
-        const std::string text = LocalizationManager::Localized(key);
-        return text == "Error" ? std::string{} : text;
-    };
+    options.texts = FrontEndText;
+    options.seed = chosen;
+    options.record = record;
+    if (data.Writable()) options.replayFolder = (data.Path() / "replays").string();
     auto session = std::make_unique<frontend::PlaySession>(world, options);
     world.LoadSceneNow(0);
     const int code = frontend::RunMainLoop(std::move(owned), std::move(session));

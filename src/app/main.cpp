@@ -4,6 +4,7 @@
 
 #include "app/PlayArguments.h"
 #include "app/PlayCommand.h"
+#include "app/ReplayCommand.h"
 #include "engine/base/TextFile.h"
 #include "engine/world/World.h"
 #include "frontend/GameIcon.h"
@@ -87,6 +88,7 @@ static int Run(int argc, char** argv) {
     app::PlayArguments playArguments{app, play};
 
     sim::SimCommand simCommand{app};
+    app::ReplayCommand replayCommand{app};
 
     // The build writes the desktop entry's icons with this.
     std::string iconPath;
@@ -103,6 +105,7 @@ static int Run(int argc, char** argv) {
     }
     if (check->parsed()) return CheckAssets(assets);
     if (simCommand.Parsed()) return simCommand.Run();
+    if (replayCommand.Parsed()) return replayCommand.Run();
     if (icon->parsed()) {
         const engine::Result<void> written = frontend::GameIcon::WritePng(iconPath, iconSize);
         if (written) return 0;

@@ -77,16 +77,22 @@ void DebugOverlay::Draw(ImDrawList& list, ImFont* font, engine::World& world,
 
     double worst = 0.0, sum = 0.0;
     for (double f : history_) worst = std::max(worst, f), sum += f;
-    char text[256];
-    std::snprintf(text, sizeof text,
+    char timings[256];
+    std::snprintf(timings, sizeof timings,
                   "frame %.2f ms (avg %.2f, worst %.2f of last %zu)\nstep %.2f ms, render %.2f ms\n"
                   "fixed step %.0f ms x %d this frame, time scale %.2f\n%zu meshes, %zu gizmos",
                   t.frame * 1e3, sum / static_cast<double>(history_.size()) * 1e3, worst * 1e3,
                   history_.size(), t.step * 1e3, t.render * 1e3, world.FixedDeltaTime() * 1e3,
                   t.fixedSteps, world.TimeScale(), t.instances, gizmos_.Items().size());
-    const ImVec2 size = font->CalcTextSizeA(18.0f, 1e9f, 0.0f, text);
+    std::string lines = timings;
+    if (canSaveReplay) lines += "\nF2: save a replay of this session";
+    if (!note.empty()) lines += "\n" + note;
+    const char* text = lines.c_str();
+    // Wrapped to the window, so that a saved replay's long path shows whole.
+    const float wrap = std::max(screen.x - 24.0f, 100.0f);
+    const ImVec2 size = font->CalcTextSizeA(18.0f, 1e9f, wrap, text);
     list.AddRectFilled(ImVec2{4, 4}, ImVec2{size.x + 16, size.y + 14}, IM_COL32(0, 0, 0, 170), 6);
-    list.AddText(font, 18.0f, ImVec2{10, 9}, IM_COL32(160, 255, 160, 255), text);
+    list.AddText(font, 18.0f, ImVec2{10, 9}, IM_COL32(160, 255, 160, 255), text, nullptr, wrap);
 }
 
 }  // namespace frontend

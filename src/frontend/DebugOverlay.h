@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include <imgui.h>
 
@@ -26,6 +27,9 @@ class DebugOverlay {
     };
 
     bool visible = false;
+    // A line under the timings (where F2 saved a replay), and whether F2 saves one here.
+    std::string note;
+    bool canSaveReplay = false;
     void Toggle() { visible = !visible; }
 
     void Draw(ImDrawList& list, ImFont* font, engine::World& world, const engine::Mat4& viewProj,

@@ -59,16 +59,29 @@ void EventRouter::Handle(const SDL_Event& e, const UiTree& tree, engine::Vec2 pp
                 Pointer(tree, UiLayout::PointsToPixels({e.button.x, e.button.y}, ppp), 2);
             break;
         case SDL_TEXTINPUT:
-            if (ui_.Editing()) ui_.TypeText(e.text.text);
+            if (live_ && ui_.Editing()) {
+                RouterInput text = RouterInput::Of(RouterInput::Kind::Text);
+                text.text = e.text.text;
+                Apply(text, tree);
+            }
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11) flags.toggleFullscreen = true;
             if (e.key.keysym.sym == SDLK_F1) flags.toggleDebug = true;
-            if (!e.key.repeat || e.key.keysym.sym == SDLK_BACKSPACE)
-                KeyDown(e.key.keysym.sym, tree, e.key.keysym.mod);
+            if (e.key.keysym.sym == SDLK_F2) flags.saveReplay = true;
+            if (live_ && (!e.key.repeat || e.key.keysym.sym == SDLK_BACKSPACE)) {
+                RouterInput key = RouterInput::Of(RouterInput::Kind::KeyDown);
+                key.code = static_cast<int>(e.key.keysym.sym);
+                key.mods = e.key.keysym.mod;
+                Apply(key, tree);
+            }
             break;
         case SDL_KEYUP:
-            keys_.erase(Lower(SDL_GetKeyName(e.key.keysym.sym)));
+            if (live_) {
+                RouterInput key = RouterInput::Of(RouterInput::Kind::KeyUp);
+                key.code = static_cast<int>(e.key.keysym.sym);
+                Apply(key, tree);
+            }
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad_) {
@@ -82,22 +95,76 @@ void EventRouter::Handle(const SDL_Event& e, const UiTree& tree, engine::Vec2 pp
                 if (device_) device_->SetGamepad(nullptr);
                 SDL_GameControllerClose(pad_);
                 pad_ = nullptr;
-                padStick_ = engine::Vec2{0.0f};
+                for (int axis : {0, 1}) {
+                    RouterInput still = RouterInput::Of(RouterInput::Kind::PadAxis);
+                    still.code = axis;
+                    if (live_) Apply(still, tree);
+                }
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padStick_.x = e.caxis.value / 32767.0f;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) padStick_.y = -e.caxis.value / 32767.0f;
+            if (live_ && (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                          e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
+                RouterInput axis = RouterInput::Of(RouterInput::Kind::PadAxis);
+                axis.code = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1;
+                axis.value = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+                Apply(axis, tree);
+            }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            PadButton(e.cbutton.button, tree);
+            if (live_) {
+                RouterInput button = RouterInput::Of(RouterInput::Kind::PadButton);
+                button.code = e.cbutton.button;
+                Apply(button, tree);
+            }
             break;
         default:
             break;
     }
 }
 
+void EventRouter::Apply(const RouterInput& input, const UiTree& tree) {
+    if (listener_) listener_(input);
+    using Kind = RouterInput::Kind;
+    switch (input.kind) {
+        case Kind::Pointer:
+            PointerNow(tree, input.at, input.code);
+            break;
+        case Kind::KeyDown:
+            KeyDown(static_cast<SDL_Keycode>(input.code), tree, static_cast<Uint16>(input.mods));
+            break;
+        case Kind::KeyUp:
+            keys_.erase(Lower(SDL_GetKeyName(static_cast<SDL_Keycode>(input.code))));
+            break;
+        case Kind::Text:
+            if (ui_.Editing()) ui_.TypeText(input.text);
+            break;
+        case Kind::PadAxis:
+            // The stick's y is up in the game, down on the pad.
+            (input.code == 0 ? padStick_.x : padStick_.y) =
+                input.code == 0 ? input.value : -input.value;
+            break;
+        case Kind::PadButton:
+            PadButton(static_cast<Uint8>(input.code), tree);
+            break;
+        case Kind::Release:
+            ReleaseNow(tree);
+            break;
+        case Kind::Diagnostics:
+            // The session turns the overlay and the diagnostics on; the router only passes it on.
+            break;
+    }
+}
+
 void EventRouter::Pointer(const UiTree& tree, engine::Vec2 pixel, int phase) {
+    if (!live_) return;
+    RouterInput pointer = RouterInput::Of(RouterInput::Kind::Pointer);
+    pointer.code = phase;
+    pointer.at = pixel;
+    Apply(pointer, tree);
+}
+
+void EventRouter::PointerNow(const UiTree& tree, engine::Vec2 pixel, int phase) {
     hover_ = pixel;
     world_.Input().pointer = pixel;
     if (phase == 0) {
@@ -201,6 +268,10 @@ void EventRouter::EndFrame() {
 }
 
 void EventRouter::ReleaseAll(const UiTree& tree) {
+    if (live_) Apply(RouterInput::Of(RouterInput::Kind::Release), tree);
+}
+
+void EventRouter::ReleaseNow(const UiTree& tree) {
     // Nothing is clicked by letting go this way.
     if (pointerHeld_) pointerUp_ = true;
     pointerHeld_ = false;

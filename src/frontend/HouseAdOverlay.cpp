@@ -27,9 +27,20 @@ platform::LocalAdService* HouseAdOverlay::Showing() {
     return local && local->View().showing ? local : nullptr;
 }
 
+void HouseAdOverlay::Layout(engine::Vec2 screen) {
+    if (!Showing()) return;
+    const float u = std::min(screen.x / 1080.0f, screen.y / 1920.0f);
+    click_ = {{screen.x * 0.5f - 300 * u, screen.y * 0.78f},
+              {screen.x * 0.5f + 300 * u, screen.y * 0.78f + 150 * u}};
+    const engine::Vec2 corner{screen.x - 110 * u, 110 * u};
+    const float r = 56 * u;
+    close_ = {corner - engine::Vec2{r}, corner + engine::Vec2{r}};
+}
+
 void HouseAdOverlay::Draw(ImDrawList& list, ImFont* font, engine::Vec2 screen) {
     platform::LocalAdService* service = Showing();
     if (!service) return;
+    Layout(screen);
     const platform::HouseAdView view = service->View();
     const float u = std::min(screen.x / 1080.0f, screen.y / 1920.0f);  // reference units
 
@@ -56,8 +67,6 @@ void HouseAdOverlay::Draw(ImDrawList& list, ImFont* font, engine::Vec2 screen) {
                 engine::TextElement::Alignment::Center);
     text.Draw(list, {{0, screen.y * 0.63f}, {screen.x, screen.y * 0.72f}}, 1.0f, false);
 
-    click_ = {{screen.x * 0.5f - 300 * u, screen.y * 0.78f},
-              {screen.x * 0.5f + 300 * u, screen.y * 0.78f + 150 * u}};
     list.AddRectFilled(V(click_.min + engine::Vec2{0, 12 * u}),
                        V(click_.max + engine::Vec2{0, 12 * u}), IM_COL32(30, 110, 40, 255), 60 * u);
     list.AddRectFilled(V(click_.min), V(click_.max), IM_COL32(60, 176, 67, 255), 60 * u);
@@ -67,7 +76,6 @@ void HouseAdOverlay::Draw(ImDrawList& list, ImFont* font, engine::Vec2 screen) {
     // Top right: the countdown ring until the reward, then the close cross.
     const engine::Vec2 corner{screen.x - 110 * u, 110 * u};
     const float r = 56 * u;
-    close_ = {corner - engine::Vec2{r}, corner + engine::Vec2{r}};
     list.AddCircleFilled(V(corner), r, IM_COL32(0, 0, 0, 140), 40);
     if (view.rewardEarned) {
         const float d = r * 0.4f;

@@ -23,6 +23,9 @@ class HouseAdOverlay {
     static platform::LocalAdService* Showing();
 
     void Draw(ImDrawList& list, ImFont* font, engine::Vec2 screen);
+    // Where the close button and the click-through lie on a screen of this size (Draw does it;
+    // a replay without drawing calls it after each frame so that presses land alike).
+    void Layout(engine::Vec2 screen);
     // A press while the ad shows: on the close button closes it, on the click-through opens
     // its page; anywhere else nothing. True when an ad was showing (the press is spent).
     bool Press(engine::Vec2 pixel);

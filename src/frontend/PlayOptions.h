@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace frontend {
+
+struct Replay;
 
 // How `islands play` was asked to run.
 struct PlayOptions {
@@ -31,6 +34,15 @@ struct PlayOptions {
     // the front end draws itself (the house ad's labels).
     std::function<std::string(const std::string& key)> texts;
     std::string notice;  // one line shown over the game throughout (progress not kept...)
+
+    // Every window run is recorded (see docs/replay.md): its world's seed for the header,
+    // --record's file written when the session ends, and the folder where F2 saves a replay
+    // of the session so far (none: F2 says it cannot).
+    uint32_t seed = 0;
+    std::string record;
+    std::string replayFolder;
+    // `islands replay --window`: the session plays this instead of taking input.
+    std::shared_ptr<const Replay> replay;
 };
 
 }  // namespace frontend

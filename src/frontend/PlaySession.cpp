@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -14,12 +15,18 @@
 #include "engine/world/World.h"
 #include "frontend/AudioOutput.h"
 #include "frontend/EventRouter.h"
+#include "frontend/ReplayDevice.h"
+#include "frontend/ReplayPlayer.h"
+#include "frontend/ReplayRecorder.h"
 #include "frontend/Screenshot.h"
+#include "frontend/StateHash.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/UiInput.h"
 #include "frontend/Window.h"
 #include "frontend/WindowDevice.h"
+#include "platform/Clock.h"
 #include "platform/Device.h"
+#include "platform/Version.h"
 
 namespace frontend {
 
@@ -57,22 +64,56 @@ PlaySession::PlaySession(engine::World& world, PlayOptions options)
         engine::Log::Error("window: no OpenGL 3.3 or GLES 3.0 context: " + window_->Error());
         return;
     }
-    auto device = std::make_unique<WindowDevice>(options_.offline, options_.lang);
-    device_ = device.get();
-    platform::Services::SetDevice(std::move(device));
+    // The game asks the device and the clock what a replay must answer alike: a recording
+    // writes down what they said, a replay says it again (see docs/replay.md).
+    const Replay* replay = options_.replay.get();
+    std::unique_ptr<ReplayDevice> steady;
+    if (replay) {
+        steady = std::make_unique<ReplayDevice>();  // a replay opens no pages, shakes nothing
+    } else {
+        auto real = std::make_unique<WindowDevice>(options_.offline, options_.lang);
+        device_ = real.get();
+        steady = std::make_unique<ReplayDevice>(std::move(real));
+        steady->language = device_->SystemLanguage();
+        steady->reachability = device_->Reachability();
+    }
+    steady_ = steady.get();
+    platform::Services::SetDevice(std::move(steady));
+    auto clock = std::make_unique<platform::SettableClock>(platform::LocalClock{}.Now());
+    clock_ = clock.get();
+    platform::Services::SetClock(std::move(clock));
+    if (replay) {
+        player_ = std::make_unique<ReplayPlayer>(*replay, *steady_, *clock_);
+        options_.pauseOnFocusLoss = false;  // the replay plays on; it has its own pauses
+    } else {
+        Replay start;
+        start.version = platform::Version();
+        start.seed = options_.seed;
+        start.lang = options_.lang;
+        start.offline = options_.offline;
+        start.debug = options_.debug;
+        start.language = steady_->language;
+        start.clock = clock_->Now();
+        start.network = steady_->reachability;
+        start.prefs = world_.Prefs().Snapshot();
+        recorder_ = std::make_unique<ReplayRecorder>(std::move(start));
+    }
     audio_ = std::make_unique<AudioOutput>();
     // The battle's shots and falls are kept for the window to show.
     engine::Effects::SetRecording(true);
     ui_ = std::make_unique<UiInput>(world_);
     events_ = std::make_unique<EventRouter>(world_, *ui_, adOverlay_, device_);
+    events_->SetLiveInput(!player_);
+    if (recorder_) events_->SetListener([this](const RouterInput& in) { recorder_->Input(in); });
     drawer_ = std::make_unique<UiDrawer>(fonts_);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // nothing of ours is ImGui's to remember
     fonts_.Load();
-    overlay_.visible = options_.debug;
+    overlay_.visible = replay ? replay->debug : options_.debug;
+    overlay_.canSaveReplay = recorder_ && !options_.replayFolder.empty();
     adOverlay_.SetTexts(options_.texts);
-    platform::Services::SetDiagnostics(options_.debug);
+    platform::Services::SetDiagnostics(overlay_.visible);
     glReady_ = StartGl();
 }
 
@@ -82,7 +123,8 @@ PlaySession::~PlaySession() {
     events_.reset();
     audio_.reset();
     engine::Effects::SetRecording(false);
-    if (device_) platform::Services::SetDevice(nullptr);
+    if (steady_) platform::Services::SetDevice(nullptr);
+    if (clock_) platform::Services::SetClock(nullptr);
     platform::Services::SetDiagnostics(false);
     window_.reset();
     SDL_Quit();
@@ -221,8 +263,8 @@ View PlaySession::CameraView(double frameSeconds) {
     return view;
 }
 
-void PlaySession::Frame(double frameSeconds) {
-    world_.SetScreenSize(window_->DrawableSize());
+void PlaySession::Frame(double frameSeconds, engine::Vec2 screen) {
+    world_.SetScreenSize(screen);
     events_->BeginFrame();
     const uint64_t fixedBefore = world_.FixedStepCount();
     const double t0 = Now();
@@ -294,6 +336,7 @@ int PlaySession::Run() {
 bool PlaySession::Tick() {
     const bool scripted = options_.frames > 0;
     if (quit_ || (scripted && frame_ >= options_.frames)) return false;
+    if (player_ && player_->Done()) return false;
     if (last_ == 0.0) last_ = Now();
     const uint64_t frame = frame_++;
     const double start = Now();
@@ -302,10 +345,19 @@ bool PlaySession::Tick() {
     while (SDL_PollEvent(&e)) events_->Handle(e, tree_, window_->PixelsPerPoint(), flags);
     quit_ = flags.quit;
     if (flags.toggleFullscreen) window_->ToggleFullscreen();
-    if (flags.toggleDebug) {
+    // A replay's own diagnostics come from its file.
+    if (flags.toggleDebug && !player_) {
         overlay_.Toggle();
         platform::Services::SetDiagnostics(overlay_.visible);
+        RouterInput diagnostics = RouterInput::Of(RouterInput::Kind::Diagnostics);
+        diagnostics.code = overlay_.visible ? 1 : 0;
+        events_->Apply(diagnostics, tree_);
     }
+    if (flags.saveReplay && overlay_.visible && recorder_) {
+        overlay_.note = SaveReplay();
+        noteUntil_ = Now() + 10.0;
+    }
+    if (!overlay_.note.empty() && Now() > noteUntil_) overlay_.note.clear();
     // Drivers with robustness say when they reset the context under us; asked about once a
     // second, since the question waits for the GPU.
     if (glReady_ && robust_ && frame % 60 == 0 && GlWasReset()) flags.contextLost = true;
@@ -318,11 +370,13 @@ bool PlaySession::Tick() {
     }
     if (paused_) return !quit_;
     const int fps = world_.TargetFrameRate() > 0 ? world_.TargetFrameRate() : 60;
-    const double frameSeconds = scripted ? 1.0 / fps : Now() - last_;
+    engine::Vec2 screen = window_->DrawableSize();
+    const double frameSeconds = PrepareFrame(scripted ? 1.0 / fps : Now() - last_, screen);
     last_ = Now();
-    Frame(frameSeconds);
-    if (scripted && frame + 1 >= options_.frames && !options_.screenshot.empty())
-        shots_.push_back(options_.screenshot);
+    Frame(frameSeconds, screen);
+    if (recorder_) recorder_->EndFrame();
+    const bool last = scripted ? frame + 1 >= options_.frames : player_ && player_->Done();
+    if (last && !options_.screenshot.empty()) shots_.push_back(options_.screenshot);
     // A scripted run that could not do all it was asked for does not pass.
     for (const std::string& shot : shots_)
         if (engine::Result<void> saved = Screenshot::Save(shot, window_->DrawableSize()); !saved) {
@@ -337,6 +391,74 @@ bool PlaySession::Tick() {
     return !quit_;
 }
 
+double PlaySession::PrepareFrame(double seconds, engine::Vec2& screen) {
+    if (player_) {
+        const ReplayPlayer::Frame& frame = player_->Next(*events_, tree_);
+        overlay_.visible = frame.diagnostics;
+        screen = frame.size;
+        return frame.seconds;
+    }
+    if (!recorder_) return seconds;
+    // Whole microseconds keep a recording's lines short; a scripted frame stays as it is.
+    if (options_.frames == 0) seconds = std::round(seconds * 1e6) / 1e6;
+    recorder_->FrameTime(seconds);
+    recorder_->ScreenSize(screen);
+    clock_->Set(platform::LocalClock{}.Now());
+    recorder_->Clock(clock_->Now());
+    // Asked about once a second, since the question walks the machine's network interfaces.
+    if (recorder_->Frames() % 60 == 0 && steady_->Real()) {
+        steady_->reachability = steady_->Real()->Reachability();
+        recorder_->Network(steady_->reachability);
+    }
+    return seconds;
+}
+
+std::string PlaySession::SaveReplay() {
+    std::string problem;
+    if (options_.replayFolder.empty())
+        problem = "progress is not kept in this data folder";
+    else if (recorder_->Full())
+        problem = "this session is too long to replay";
+    std::string file;
+    if (problem.empty()) {
+        // Named by the date and time, with a number after it for a second one in a second.
+        std::string stamp = platform::Clock::ToText(platform::LocalClock{}.Now());
+        for (char& c : stamp)
+            if (c == ':') c = '-';
+        const std::string text = recorder_->Text(StateHash::Of(world_));
+        auto saved = SaveReplayText(options_.replayFolder, "replay-" + stamp, text);
+        if (saved)
+            file = saved.Value();
+        else
+            problem = saved.Error();
+    }
+    if (!problem.empty()) {
+        engine::Log::Error("replay not saved: " + problem);
+        return "replay not saved: " + problem;
+    }
+    engine::Log::Write("replay saved: " + file);
+    return "replay saved: " + file;
+}
+
+bool PlaySession::WriteRecording() {
+    if (options_.record.empty() || !recorder_) return true;
+    if (recorder_->Full()) {
+        engine::Log::Error("record: the session outgrew what a recording keeps; " +
+                           options_.record + " not written");
+        return false;
+    }
+    const uint64_t hash = StateHash::Of(world_);
+    const engine::Result<void> written = WriteReplayFile(options_.record, recorder_->Text(hash));
+    if (!written) {
+        engine::Log::Error("record: " + options_.record + ": " + written.Error());
+        return false;
+    }
+    std::printf("record: frame %llu hash %s\n",
+                static_cast<unsigned long long>(recorder_->Frames()), StateHash::Hex(hash).c_str());
+    std::fflush(stdout);
+    return true;
+}
+
 bool PlaySession::Fail() {
     exitCode_ = 1;
     quit_ = true;
@@ -344,6 +466,10 @@ bool PlaySession::Fail() {
 }
 
 void PlaySession::Finish() {
+    if (!WriteRecording()) exitCode_ = 1;
+    if (player_ &&
+        ReportReplayEnd(*options_.replay, player_->FramesPlayed(), StateHash::Of(world_)) != 0)
+        exitCode_ = 1;
     if (options_.report)
         std::printf(
             "frames %zu, frame time median %.2f ms, p99 %.2f ms, game time %.2f s, GL errors %d\n",

@@ -17,11 +17,17 @@
 namespace engine {
 class World;
 }
+namespace platform {
+class SettableClock;
+}
 
 namespace frontend {
 
 class AudioOutput;
 class EventRouter;
+class ReplayDevice;
+class ReplayPlayer;
+class ReplayRecorder;
 class WindowDevice;
 class UiDrawer;
 class UiInput;
@@ -52,13 +58,18 @@ class PlaySession {
     // This frame's UI in drawable pixels, and how many of those a window point spans.
     const UiTree& Tree() const { return tree_; }
     engine::Vec2 PixelsPerPoint() const;
+    // Writes a replay of the session so far into the replay folder; where, or why not.
+    std::string SaveReplay();
 
   private:
     bool StartGl();
     void StopGl();
     bool RebuildGl();
-    void Frame(double frameSeconds);
+    void Frame(double frameSeconds, engine::Vec2 screen);
     void DrawUi(const View& view);
+    // Before a frame is stepped: its length, screen, clock and network, recorded or replayed.
+    double PrepareFrame(double frameSeconds, engine::Vec2& screen);
+    bool WriteRecording();
     void Render();
     void RunScript(uint64_t frame);
     bool Fail();
@@ -70,7 +81,12 @@ class PlaySession {
     std::optional<InputScript> script_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<AudioOutput> audio_;
-    WindowDevice* device_ = nullptr;  // owned by the platform's services
+    WindowDevice* device_ = nullptr;            // owned by the platform's services
+    ReplayDevice* steady_ = nullptr;            // the same; it answers for the window's device
+    platform::SettableClock* clock_ = nullptr;  // the same
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayer> player_;
+    double noteUntil_ = 0.0;
     std::unique_ptr<UiInput> ui_;
     std::unique_ptr<EventRouter> events_;
     std::unique_ptr<UiDrawer> drawer_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -282,4 +283,68 @@ TEST(WindowPlayTest, ABattleFrameShowsTheShots) {
     // A battle of a few seconds: most of its frames show a volley in flight.
     EXPECT_GT(most, 0.0015) << "before the battle " << quiet;
     EXPECT_GE(lit, 3) << "frames with shots, most " << most;
+}
+
+namespace {
+// The hash in a line "WHAT: frame N hash H" of the output, or empty.
+std::string HashLine(const std::string& output, const std::string& what) {
+    const size_t at = output.find(what + ": frame ");
+    if (at == std::string::npos) return {};
+    return output.substr(at + what.size() + 2, output.find('\n', at) - at - what.size() - 2);
+}
+}  // namespace
+
+// A window run recorded with --record plays again headless to the same state: the terms and
+// play pressed, the stick dragged, the focus lost on the way (input arrives while paused).
+TEST(WindowPlayTest, ARecordedWindowRunReplaysHeadlessToItsHash) {
+    testing_support::TempDir dir;
+    const std::string file = (dir.Path() / "run.replay").string();
+    const WindowRun run = Play(dir.Path(), "--frames 400 --record '" + file +
+                                               "' --input '20 click Accept; 40 click Play;"
+                                               " 60 drag 0.5 0.7 0.62 0.6 300; 200 unfocus 230'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string recorded = HashLine(run.output, "record");
+    ASSERT_NE(recorded.find("frame 370 hash "), std::string::npos) << run.output;
+
+    const ProgramRun replay = RunShell(std::string{ISLANDS_BINARY} + " replay '" + file + "' 2>&1");
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_EQ(HashLine(replay.output, "replay"), recorded) << replay.output;
+
+    // Another version's recording is refused, and says so.
+    std::ifstream in{file};
+    std::string text{std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
+    const size_t version = text.find("\nversion ");
+    ASSERT_NE(version, std::string::npos);
+    text.insert(version + 9, "9");
+    const std::string other = (dir.Path() / "other.replay").string();
+    std::ofstream{other} << text;
+    const ProgramRun refused =
+        RunShell(std::string{ISLANDS_BINARY} + " replay '" + other + "' 2>&1");
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("was recorded by islands 9"), std::string::npos)
+        << refused.output;
+}
+
+// F2 on the F1 overlay saves the session so far into the data folder; the overlay says where,
+// and the saved replay plays again to the state it was saved in.
+TEST(WindowPlayTest, TheOverlaysKeySavesAReplayOfTheSession) {
+    testing_support::TempDir dir;
+    const char* keep = std::getenv("ISLANDS_KEEP_SHOT");
+    const std::string shot = keep ? keep : (dir.Path() / "saved.png").string();
+    const WindowRun run = Play(dir.Path(), "--debug --frames 200 --screenshot '" + shot +
+                                               "' --input '20 click Accept; 40 click Play;"
+                                               " 60 drag 0.5 0.7 0.4 0.6 170; 150 key F2 152'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::filesystem::path folder = dir.Path() / "data" / "replays";
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator{folder})
+        saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(run.log.find("replay saved: " + saved[0].string()), std::string::npos) << run.log;
+
+    const ProgramRun replay =
+        RunShell(std::string{ISLANDS_BINARY} + " replay '" + saved[0].string() + "' 2>&1");
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    // A scripted key goes through SDL's queue, so it is read at the start of the next frame.
+    EXPECT_NE(replay.output.find("replay: frame 151 hash "), std::string::npos) << replay.output;
 }

@@ -11,6 +11,9 @@ namespace engine {
 // Where stored preferences live. Every write takes effect at once for later reads.
 class PrefsBackend {
   public:
+    // Every key with what reading it gives: an int or a text.
+    using Values = std::map<std::string, std::variant<int, std::string>>;
+
     virtual ~PrefsBackend() = default;
     virtual std::optional<int> ReadInt(const std::string& key) const = 0;
     virtual std::optional<std::string> ReadString(const std::string& key) const = 0;
@@ -19,6 +22,8 @@ class PrefsBackend {
     virtual bool Has(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+    // Everything stored, as the reads above see it (a replay starts from it).
+    virtual Values Snapshot() const = 0;
 };
 
 // Kept in memory only: for tests and as the fallback when no file can be used.
@@ -33,9 +38,10 @@ class MemoryPrefs final : public PrefsBackend {
     bool Has(const std::string& key) const override { return values_.count(key) > 0; }
     void DeleteKey(const std::string& key) override { values_.erase(key); }
     void DeleteAll() override { values_.clear(); }
+    Values Snapshot() const override { return values_; }
 
   private:
-    std::map<std::string, std::variant<int, std::string>> values_;
+    Values values_;
 };
 
 }  // namespace engine

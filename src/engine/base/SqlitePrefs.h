@@ -47,6 +47,7 @@ class SqlitePrefs final : public PrefsBackend {
     bool Has(const std::string& key) const override { return cache_.Has(key); }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    Values Snapshot() const override { return cache_.Snapshot(); }
 
   private:
     struct CloseDb {

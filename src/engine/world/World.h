@@ -69,6 +69,12 @@ class World final : public WorldLink {
         return out;
     }
     size_t ObjectCount() const;
+    // Every live object, in the order the world keeps them (creation order).
+    template <class F>
+    void ForEachObject(F&& visit) const {
+        for (const Owned& o : objects_)
+            if (o.handle.Alive()) visit(static_cast<const SceneObject&>(*o.object));
+    }
 
     // --- the frame
     // Runs one frame of `frameSeconds` of real time (clamped to 0.1 before scaling).
