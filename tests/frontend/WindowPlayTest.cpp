@@ -110,6 +110,30 @@ WindowRun Play(const std::filesystem::path& dir, const std::string& args,
     return run;
 }
 
+// A copy of the program beside its assets, whose first stage is small and whose boss comes
+// after two seconds, strong enough to fight: an idle player's group is attacked at once and
+// the stage is lost within 500 frames. The program reads the assets folder beside itself.
+std::filesystem::path QuickBossGame(const testing_support::TempDir& dir) {
+    namespace fs = std::filesystem;
+    const fs::path game = dir.Path() / "game";
+    fs::create_directories(game);
+    fs::copy_file(ISLANDS_BINARY, game / "islands");
+    fs::copy(engine::TextFile::Root(), game / "assets", fs::copy_options::recursive);
+    const fs::path level = game / "assets" / "levels" / "level1.json";
+    // The first stage is the file's first; each field's first mention is its own.
+    std::string levels = testing_support::TempDir::Read(level);
+    for (const auto& [key, value] : {std::pair{"GameArea", "14"},
+                                     {"BossSize", "6"},
+                                     {"BossInfluence", "14"},
+                                     {"TimeBeforeBoss", "2"},
+                                     {"DrowersCount", "10"}})
+        levels = std::regex_replace(levels, std::regex{std::string{"\"("} + key + ")\": *[0-9]+"},
+                                    std::string{"\"$1\": "} + value,
+                                    std::regex_constants::format_first_only);
+    std::ofstream{level} << levels;
+    return game;
+}
+
 }  // namespace
 
 TEST(WindowPlayTest, PlayButtonClickedAndStickDraggedShowsTheGame) {
@@ -235,24 +259,8 @@ TEST(WindowPlayTest, AStoredNameInChineseIsDrawnFromTheFallbackTypeface) {
 // enough to fight; the idle player's group is attacked. Frames through the fight are compared
 // with one from before it by their share of muzzle-flash yellow.
 TEST(WindowPlayTest, ABattleFrameShowsTheShots) {
-    namespace fs = std::filesystem;
     testing_support::TempDir dir;
-    const fs::path game = dir.Path() / "game";
-    fs::create_directories(game);
-    fs::copy_file(ISLANDS_BINARY, game / "islands");
-    fs::copy(engine::TextFile::Root(), game / "assets", fs::copy_options::recursive);
-    const fs::path level = game / "assets" / "levels" / "level1.json";
-    // The first stage is the file's first; each field's first mention is its own.
-    std::string levels = testing_support::TempDir::Read(level);
-    for (const auto& [key, value] : {std::pair{"GameArea", "14"},
-                                     {"BossSize", "6"},
-                                     {"BossInfluence", "14"},
-                                     {"TimeBeforeBoss", "2"},
-                                     {"DrowersCount", "10"}})
-        levels = std::regex_replace(levels, std::regex{std::string{"\"("} + key + ")\": *[0-9]+"},
-                                    std::string{"\"$1\": "} + value,
-                                    std::regex_constants::format_first_only);
-    std::ofstream{level} << levels;
+    const std::filesystem::path game = QuickBossGame(dir);
 
     std::string input = "20 click Accept; 40 click Play; 100 shot before.png";
     std::vector<std::string> frames;
@@ -323,6 +331,27 @@ TEST(WindowPlayTest, ARecordedWindowRunReplaysHeadlessToItsHash) {
     EXPECT_EQ(refused.exitCode, 1) << refused.output;
     EXPECT_NE(refused.output.find("was recorded by islands 9"), std::string::npos)
         << refused.output;
+}
+
+// A whole stage recorded in the window, from the start screen to the lost stage's end, plays
+// again headless to the same state.
+TEST(WindowPlayTest, ARecordedStagePlaysAgainHeadlessToItsHash) {
+    testing_support::TempDir dir;
+    const std::filesystem::path game = QuickBossGame(dir);
+    const std::string file = (dir.Path() / "stage.replay").string();
+    const WindowRun run =
+        Play(dir.Path(),
+             "--seed 5 --frames 500 --record '" + file +
+                 "' --input '20 click Accept; 40 click Play; 60 drag 0.5 0.7 0.6 0.6 90'",
+             "SDL_AUDIODRIVER=dummy", (game / "islands").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_NE(run.log.find("Scenario Lose"), std::string::npos) << "the stage did not end";
+    const std::string recorded = HashLine(run.output, "record");
+    ASSERT_NE(recorded.find("frame 500 hash "), std::string::npos) << run.output;
+    const ProgramRun replay =
+        RunShell("'" + (game / "islands").string() + "' replay '" + file + "' 2>&1");
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_EQ(HashLine(replay.output, "replay"), recorded) << replay.output;
 }
 
 // F2 on the F1 overlay saves the session so far into the data folder; the overlay says where,
