@@ -109,7 +109,7 @@ PlaySession::PlaySession(engine::World& world, PlayOptions options)
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // nothing of ours is ImGui's to remember
-    fonts_.Load();
+    if (engine::Result<void> fonts = fonts_.Load(); !fonts) engine::Log::Error(fonts.Error());
     overlay_.visible = replay ? replay->debug : options_.debug;
     overlay_.canSaveReplay = recorder_ && !options_.replayFolder.empty();
     adOverlay_.SetTexts(options_.texts);

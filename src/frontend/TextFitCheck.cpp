@@ -24,7 +24,8 @@ std::vector<std::string> TextFitCheck::Problems(const std::vector<Language>& lan
     ImGuiContext* context = ImGui::CreateContext();
     ImGui::SetCurrentContext(context);
     UiFonts fonts;
-    fonts.Load();
+    // Without the game's font the sizes measured would be another font's.
+    if (engine::Result<void> loaded = fonts.Load(); !loaded) problems.push_back(loaded.Error());
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     ImGui::GetIO().Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);

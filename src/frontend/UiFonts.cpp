@@ -116,20 +116,23 @@ UiFonts::Face* UiFonts::Read(const std::string& path) {
     return faces_.back().get();
 }
 
-bool UiFonts::Load() {
+engine::Result<void> UiFonts::Load() {
     const std::string dir = ISLANDS_FONTS_DIR;
-    textFace_ = Read(dir + "/DejaVuSans-Bold.ttf");
-    if (!textFace_) engine::Log::Error("font missing: " + dir + "/DejaVuSans-Bold.ttf");
+    std::string missing;
+    auto read = [&](const std::string& file) {
+        Face* face = Read(dir + "/" + file);
+        if (!face) missing += (missing.empty() ? "font missing: " : ", ") + dir + "/" + file;
+        return face;
+    };
+    textFace_ = read("DejaVuSans-Bold.ttf");
     // The browser build leaves the debug overlay's font out of its download.
-    debugFace_ = nullptr;
-    if (*ISLANDS_DEBUG_FONT) {
-        debugFace_ = Read(dir + "/" + ISLANDS_DEBUG_FONT);
-        if (!debugFace_) engine::Log::Error("font missing: " + dir + "/" + ISLANDS_DEBUG_FONT);
-    }
-    return Build();
+    debugFace_ = *ISLANDS_DEBUG_FONT ? read(ISLANDS_DEBUG_FONT) : nullptr;
+    Build();
+    if (!missing.empty()) return engine::Result<void>::Failure(missing);
+    return engine::Result<void>::Success();
 }
 
-bool UiFonts::Build() {
+void UiFonts::Build() {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
     // The atlas reads the files' bytes from here; they stay for the next rebuild.
@@ -174,7 +177,6 @@ bool UiFonts::Build() {
     if (!text_) text_ = atlas.AddFontDefault();
     if (!debug_) debug_ = text_;
     atlas.Build();
-    return textFace_ != nullptr;
 }
 
 void UiFonts::Want(const std::set<char32_t>& codePoints) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <imgui.h>
+#include "engine/base/Result.h"
 
 namespace frontend {
 
@@ -34,9 +35,10 @@ class UiFonts {
     UiFonts(const UiFonts&) = delete;
     UiFonts& operator=(const UiFonts&) = delete;
 
-    // Adds the fonts to the current ImGui context's atlas; false when no font file was found
-    // (ImGui's own font stands in).
-    bool Load();
+    // Adds the fonts to the current ImGui context's atlas. A missing font file is a failure
+    // that names it; the atlas is built all the same (ImGui's own font stands in for the text
+    // font, the text font for the overlay's).
+    engine::Result<void> Load();
 
     // Valid until the next Load or LoadWanted.
     ImFont* Text() const { return text_; }
@@ -55,7 +57,7 @@ class UiFonts {
 
   private:
     struct Face;
-    bool Build();
+    void Build();
     Face* Read(const std::string& path);
 
     std::vector<Fallback> fallbacks_;

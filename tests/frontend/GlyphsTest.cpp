@@ -25,7 +25,7 @@ struct Atlas {
         std::vector<frontend::UiFonts::Fallback> fallbacks = frontend::UiFonts::DefaultFallbacks())
         : fonts(std::move(fallbacks)) {
         ImGui::CreateContext();
-        loaded = fonts.Load();
+        loaded = static_cast<bool>(fonts.Load());
     }
     ~Atlas() { ImGui::DestroyContext(); }
     // Lays `text` out and hands the letters the font lacked to the fonts; the letters laid out.
