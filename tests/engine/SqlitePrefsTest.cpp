@@ -153,26 +153,18 @@ TEST(SqlitePrefs, AWriteTheFileRefusesIsLoggedAndStillReadBack) {
 TEST(SqlitePrefs, AKilledWriterLeavesAFileWithEveryFinishedWrite) {
     TempDir dir;
     const fs::path file = dir / "prefs.db";
-    int acks[2];
-    ASSERT_EQ(pipe(acks), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(acks[0]);
+    testing_support::KilledWriter writer{[&file](const std::function<void(int)>& acknowledge) {
         auto prefs = engine::OpenPrefsFile(file);
         for (int i = 1;; ++i) {
             prefs->WriteInt("counter", i);
             prefs->WriteString("text", std::to_string(i));
-            if (write(acks[1], &i, sizeof i) != sizeof i) _exit(1);
+            acknowledge(i);
         }
-    }
-    close(acks[1]);
-    int last = 0;
-    for (int i = 0; i < 50 && read(acks[0], &last, sizeof last) == sizeof last;) ++i;
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    for (int more = 0; read(acks[0], &more, sizeof more) == sizeof more;) last = more;
-    close(acks[0]);
+    }};
+    ASSERT_TRUE(writer.Started());
+    ASSERT_TRUE(writer.WaitFor(50));
+    ASSERT_TRUE(writer.Kill());
+    const int last = writer.Last();
     ASSERT_GE(last, 50);
 
     engine::Log::Capture log;

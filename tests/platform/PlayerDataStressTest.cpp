@@ -67,15 +67,15 @@ std::set<int> EventNumbers(const fs::path& file, std::string& torn) {
 }
 
 // A game's writes in a loop: a counter and a text in the preferences, a custom event, then the
-// number on the pipe once all three are stored.
-[[noreturn]] void Writer(const fs::path& dir, int acks) {
+// number acknowledged once all three are stored.
+void Writer(const fs::path& dir, const std::function<void(int)>& acknowledge) {
     auto prefs = engine::OpenPrefsFile(dir / "prefs.db");
     platform::LocalCustomEvents custom{dir};
     for (int i = prefs->ReadInt("counter").value_or(0) + 1;; ++i) {
         prefs->WriteInt("counter", i);
         prefs->WriteString("text", std::to_string(i));
         custom.CustomEvent("tick", platform::EventParams{}.Add("n", i));
-        if (write(acks, &i, sizeof i) != sizeof i) _exit(1);
+        acknowledge(i);
     }
 }
 
@@ -94,28 +94,21 @@ TEST(PlayerData, EveryAcknowledgedWriteOutlivesARandomKill) {
             acknowledged = 0;
             expected.clear();
         }
-        int acks[2];
-        ASSERT_EQ(pipe(acks), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(acks[0]);
-            Writer(dir->Path(), acks[1]);
-        }
-        close(acks[1]);
+        const fs::path folder = dir->Path();
+        testing_support::KilledWriter writer{
+            [&folder](const std::function<void(int)>& acknowledge) {
+                Writer(folder, acknowledge);
+            }};
+        ASSERT_TRUE(writer.Started());
         const int waitMicros = run % 8 == 0 ? std::uniform_int_distribution{0, 3000}(random)
                                             : std::uniform_int_distribution{0, 40000}(random);
         std::this_thread::sleep_for(std::chrono::microseconds{waitMicros});
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in run " << run;
+        ASSERT_TRUE(writer.Kill()) << "the writer stopped by itself in run " << run;
         ++kills;
-        for (int n = 0; read(acks[0], &n, sizeof n) == sizeof n;) {
+        for (int n : writer.Acknowledged()) {
             expected.insert(n);
             acknowledged = n;
         }
-        close(acks[0]);
 
         const fs::path file = dir->Path() / "prefs.db";
         if (acknowledged == 0) ++beforeFirstWrite;  // while the store was being made, or before
