@@ -123,6 +123,7 @@ void UiDrawer::DrawTree(ImDrawList& list, const UiTree& tree, const UiHighlight&
         if (auto* s = dynamic_cast<engine::Selectable*>(e); s && Same(h.focused, s))
             DrawFocus(list, item);
     }
+    fitted_.EndFrame();
     fonts_.Want(text_.TakeMissing());
 }
 
@@ -167,8 +168,14 @@ void UiDrawer::DrawText(ImDrawList& list, const UiTree::Item& item, const UiHigh
     if (auto* field = t.GetBehaviour<engine::InputField>(); field && Same(h.editing, field)) return;
     const float size = UiLayout::Length(t.fontSize, item.scale);
     if (size < 1.0f) return;
-    TextFit::Lay(text_, t.Runs(), fonts_.Text(), size, item.rect.Size(), t.alignment);
-    text_.Draw(list, item.rect, 1.0f, true);
+    if (!keepFitted_) {
+        TextFit::Lay(text_, t.Runs(), fonts_.Text(), size, item.rect.Size(), t.alignment);
+        text_.Draw(list, item.rect, 1.0f, true);
+        return;
+    }
+    RichText& laid = fitted_.Lay(t, fonts_.Text(), fonts_.Generation(), size, item.rect.Size());
+    fonts_.Want(laid.TakeMissing());
+    laid.Draw(list, item.rect, 1.0f, true);
 }
 
 void UiDrawer::DrawToggle(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "frontend/LabelPlacement.h"
 #include "frontend/RichText.h"
+#include "frontend/TextFit.h"
 #include "frontend/UiTree.h"
 
 namespace engine {
@@ -36,6 +37,11 @@ class UiDrawer {
   public:
     explicit UiDrawer(UiFonts& fonts) : fonts_(fonts) {}
 
+    // Texts are fitted into their boxes once and drawn from the store while nothing changes;
+    // off, every text is fitted every frame (for measuring what the store saves).
+    void KeepFittedTexts(bool on) { keepFitted_ = on; }
+    const FittedTexts& Fitted() const { return fitted_; }
+
     // Labels stand over their world points as `viewProj` (the drawn camera) sees them; where
     // groups crowd, the labels make way for each other (LabelPlacement).
     void DrawLabels(ImDrawList& list, engine::World& world, const engine::Mat4& viewProj);
@@ -52,6 +58,8 @@ class UiDrawer {
 
     UiFonts& fonts_;  // told of the letters its texts lack
     RichText text_;
+    FittedTexts fitted_;
+    bool keepFitted_ = true;
     // The labels of the frame being drawn, kept from frame to frame for their storage.
     struct Label {
         PixelRect rect;

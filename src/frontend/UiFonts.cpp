@@ -130,6 +130,7 @@ bool UiFonts::Load() {
 }
 
 bool UiFonts::Build() {
+    ++generation_;
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
     // The atlas reads the files' bytes from here; they stay for the next rebuild.
