@@ -54,7 +54,7 @@ std::vector<LabelPlacement::Placed> LabelPlacement::Place(const std::vector<Bloc
             const float lift = at.max.y - top + kGap;
             at.min.y -= lift;
             at.max.y -= lift;
-            if (wanted.min.y - at.min.y > most) {
+            if (blocks[i].rank > kAlwaysShown && wanted.min.y - at.min.y > most) {
                 shown = false;
                 break;
             }

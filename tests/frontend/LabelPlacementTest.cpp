@@ -71,6 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"TheBossOverThePlayerMovesUpAndIsShown",
                       {At(100, 100, kBoss), At(100, 100, kPlayer), At(500, 500, kEnemy)},
                       {kOne, 0, 0}},
+        // However tall the player's labels stand (a large group spreads them), the boss's
+        // climb over them rather than go; an enemy's would go.
+        PlacementCase{"TheBossClimbsOverATallBlockAnEnemyWouldNot",
+                      {{{{50, 0}, {150, 200}}, kPlayer},
+                       At(100, 190, kBoss),
+                       At(300, 190, kEnemy),
+                       At(300, 190, kEnemy)},
+                      {0, 200 + kGap, 0, kOne}},
+        PlacementCase{"AnEnemyUnderATallBlockIsLeftOut",
+                      {{{{50, 0}, {150, 200}}, kPlayer}, At(100, 190, kEnemy)},
+                      {0, kOut}},
         // Three enemies on one spot with the player: the nearest two stack up over it, the
         // third would have to climb more than three of its heights and is left out.
         PlacementCase{"AStackTooHighLeavesTheFarthestOut",
