@@ -73,4 +73,34 @@ TextFit TextFit::Lay(RichText& text, const std::vector<engine::TextRun>& runs, I
     return fit;
 }
 
+RichText& FittedTexts::Lay(const engine::TextElement& element, ImFont* font, uint64_t atlasBuild,
+                           float size, engine::Vec2 box) {
+    Entry& e = entries_[&element];
+    e.used = true;
+    if (e.font == font && e.atlasBuild == atlasBuild && e.size == size && e.box == box &&
+        e.alignment == element.alignment && e.color == element.color && e.text == element.text)
+        return e.laid;
+    TextFit::Lay(e.laid, element.Runs(), font, size, box, element.alignment);
+    e.text = element.text;
+    e.color = element.color;
+    e.alignment = element.alignment;
+    e.font = font;
+    e.atlasBuild = atlasBuild;
+    e.size = size;
+    e.box = box;
+    ++fitted_;
+    return e.laid;
+}
+
+void FittedTexts::EndFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.used) {
+            it = entries_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
 }  // namespace frontend

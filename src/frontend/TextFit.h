@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <imgui.h>
@@ -36,6 +38,36 @@ struct TextFit {
 
     static TextFit Lay(RichText& text, const std::vector<engine::TextRun>& runs, ImFont* font,
                        float size, engine::Vec2 box, engine::TextElement::Alignment alignment);
+};
+
+// The UI's texts fitted into their boxes, kept from frame to frame: a text is fitted again only
+// when what its layout depends on changes (its text and colour, its box, its size in pixels,
+// its alignment, the font or the atlas's build, which a new script's letters change). A text's
+// language shows in its text. Keyed by the element, whose address is compared and never
+// followed; a text not drawn in a frame is forgotten at the frame's end.
+class FittedTexts {
+  public:
+    // Ready to draw; its missing letters are taken from it as from any RichText.
+    RichText& Lay(const engine::TextElement& element, ImFont* font, uint64_t atlasBuild, float size,
+                  engine::Vec2 box);
+    void EndFrame();
+    size_t Count() const { return entries_.size(); }
+    uint64_t Fitted() const { return fitted_; }  // layouts made, not taken from the store
+
+  private:
+    struct Entry {
+        std::string text;
+        engine::Color color;
+        engine::TextElement::Alignment alignment{};
+        ImFont* font = nullptr;
+        uint64_t atlasBuild = 0;
+        float size = 0.0f;
+        engine::Vec2 box{0.0f};
+        RichText laid;
+        bool used = false;
+    };
+    std::unordered_map<const engine::TextElement*, Entry> entries_;
+    uint64_t fitted_ = 0;
 };
 
 template <class Checked>

@@ -123,6 +123,7 @@ void UiDrawer::DrawTree(ImDrawList& list, const UiTree& tree, const UiHighlight&
         if (auto* s = dynamic_cast<engine::Selectable*>(e); s && Same(h.focused, s))
             DrawFocus(list, item);
     }
+    fitted_.EndFrame();
     fonts_.Want(text_.TakeMissing());
 }
 
@@ -167,8 +168,14 @@ void UiDrawer::DrawText(ImDrawList& list, const UiTree::Item& item, const UiHigh
     if (auto* field = t.GetBehaviour<engine::InputField>(); field && Same(h.editing, field)) return;
     const float size = UiLayout::Length(t.fontSize, item.scale);
     if (size < 1.0f) return;
-    TextFit::Lay(text_, t.Runs(), fonts_.Text(), size, item.rect.Size(), t.alignment);
-    text_.Draw(list, item.rect, 1.0f, true);
+    if (!keepFitted_) {
+        TextFit::Lay(text_, t.Runs(), fonts_.Text(), size, item.rect.Size(), t.alignment);
+        text_.Draw(list, item.rect, 1.0f, true);
+        return;
+    }
+    RichText& laid = fitted_.Lay(t, fonts_.Text(), fonts_.Generation(), size, item.rect.Size());
+    fonts_.Want(laid.TakeMissing());
+    laid.Draw(list, item.rect, 1.0f, true);
 }
 
 void UiDrawer::DrawToggle(ImDrawList& list, const UiTree::Item& item, const UiHighlight& h) {
@@ -264,6 +271,9 @@ void UiDrawer::DrawLabels(ImDrawList& list, engine::World& world, const engine::
     const engine::Vec2 screen = engine::Canvas::UsableScreenSize(world.ScreenSize());
     const float scale =
         engine::Canvas::ScaleFor(screen, engine::Canvas::kReferenceResolution, 0.5f);
+    labels_.clear();
+    blocks_.clear();
+    blockParents_.clear();
     for (engine::TextLabel3D* label : world.FindAll<engine::TextLabel3D>()) {
         if (!label->enabled || label->text.empty() || !label->HasPoint()) continue;
         const glm::vec4 clip = viewProj * glm::vec4{label->WorldPoint(), 1.0f};
@@ -272,11 +282,35 @@ void UiDrawer::DrawLabels(ImDrawList& list, engine::World& world, const engine::
         if (std::abs(ndc.x) > 1.2f || std::abs(ndc.y) > 1.2f) continue;
         const engine::Vec2 at{(ndc.x * 0.5f + 0.5f) * screen.x, (0.5f - ndc.y * 0.5f) * screen.y};
         const float size = UiLayout::Length(label->fontSize, scale);
-        text_.Layout(engine::TextElement::ParseColorRuns(label->text, label->color), fonts_.Text(),
-                     size, 0.0f, engine::TextElement::Alignment::Center);
-        text_.Draw(list, {at - engine::Vec2{0, size}, at + engine::Vec2{0, size}}, 1.0f, true);
+        if (labels_.size() == labelTexts_.size()) labelTexts_.emplace_back();
+        RichText& text = labelTexts_[labels_.size()];
+        text.Layout(engine::TextElement::ParseColorRuns(label->text, label->color), fonts_.Text(),
+                    size, 0.0f, engine::TextElement::Alignment::Center);
+        const PixelRect rect{at - text.Size() * 0.5f, at + text.Size() * 0.5f};
+        // A group's name and score share a parent and make way together.
+        const engine::Transform* parent = label->GetTransform().Parent();
+        size_t block = blocks_.size();
+        for (size_t i = 0; parent && i < blockParents_.size(); ++i)
+            if (blockParents_[i] == parent) block = i;
+        if (block == blocks_.size()) {
+            blocks_.push_back({rect, label->rank});
+            blockParents_.push_back(parent);
+        } else {
+            PixelRect& wanted = blocks_[block].wanted;
+            wanted = {glm::min(wanted.min, rect.min), glm::max(wanted.max, rect.max)};
+            blocks_[block].rank = std::min(blocks_[block].rank, label->rank);
+        }
+        labels_.push_back({rect, block});
     }
-    fonts_.Want(text_.TakeMissing());
+    const std::vector<LabelPlacement::Placed> placed = LabelPlacement::Place(blocks_);
+    for (size_t i = 0; i < labels_.size(); ++i) {
+        RichText& text = labelTexts_[i];
+        fonts_.Want(text.TakeMissing());
+        const LabelPlacement::Placed& p = placed[labels_[i].block];
+        if (!p.shown) continue;
+        const engine::Vec2 lift = p.rect.min - blocks_[labels_[i].block].wanted.min;
+        text.Draw(list, {labels_[i].rect.min + lift, labels_[i].rect.max + lift}, 1.0f, true);
+    }
 }
 
 }  // namespace frontend

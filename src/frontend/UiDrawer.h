@@ -1,14 +1,19 @@
 #pragma once
 
+#include <vector>
+
 #include <imgui.h>
 
 #include "engine/base/Handle.h"
 #include "engine/ui/Selectable.h"
+#include "frontend/LabelPlacement.h"
 #include "frontend/RichText.h"
+#include "frontend/TextFit.h"
 #include "frontend/UiTree.h"
 
 namespace engine {
 class Camera;
+class Transform;
 class World;
 }  // namespace engine
 
@@ -32,7 +37,13 @@ class UiDrawer {
   public:
     explicit UiDrawer(UiFonts& fonts) : fonts_(fonts) {}
 
-    // Labels stand over their world points as `viewProj` (the drawn camera) sees them.
+    // Texts are fitted into their boxes once and drawn from the store while nothing changes;
+    // off, every text is fitted every frame (for measuring what the store saves).
+    void KeepFittedTexts(bool on) { keepFitted_ = on; }
+    const FittedTexts& Fitted() const { return fitted_; }
+
+    // Labels stand over their world points as `viewProj` (the drawn camera) sees them; where
+    // groups crowd, the labels make way for each other (LabelPlacement).
     void DrawLabels(ImDrawList& list, engine::World& world, const engine::Mat4& viewProj);
     void DrawTree(ImDrawList& list, const UiTree& tree, const UiHighlight& highlight);
 
@@ -47,6 +58,17 @@ class UiDrawer {
 
     UiFonts& fonts_;  // told of the letters its texts lack
     RichText text_;
+    FittedTexts fitted_;
+    bool keepFitted_ = true;
+    // The labels of the frame being drawn, kept from frame to frame for their storage.
+    struct Label {
+        PixelRect rect;
+        size_t block;
+    };
+    std::vector<RichText> labelTexts_;
+    std::vector<Label> labels_;
+    std::vector<LabelPlacement::Block> blocks_;
+    std::vector<const engine::Transform*> blockParents_;
 };
 
 }  // namespace frontend

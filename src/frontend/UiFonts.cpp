@@ -133,6 +133,7 @@ engine::Result<void> UiFonts::Load() {
 }
 
 void UiFonts::Build() {
+    ++generation_;
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
     // The atlas reads the files' bytes from here; they stay for the next rebuild.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -54,6 +55,8 @@ class UiFonts {
     bool LoadWanted();
     // Letters in the atlas beyond the text font's first ranges.
     size_t ExtraLetters() const { return extra_.size(); }
+    // Counts the atlas's builds: a text laid out with an older one is laid out again.
+    uint64_t Generation() const { return generation_; }
 
   private:
     struct Face;
@@ -71,6 +74,7 @@ class UiFonts {
     bool warnedUncovered_ = false;
     ImFont* text_ = nullptr;
     ImFont* debug_ = nullptr;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace frontend

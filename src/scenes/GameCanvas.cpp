@@ -5,6 +5,7 @@
 #include "engine/look/AudioSource.h"
 #include "engine/ui/Canvas.h"
 #include "levels/LevelManager.h"
+#include "scenes/PanelFit.h"
 #include "scenes/UiParts.h"
 #include "screens/Sounder.h"
 #include "world/LoopObj.h"
@@ -69,6 +70,8 @@ void BuildSettings(SceneObject& canvas, InGameUI& ui, Ref<Sounder> sounder) {
     engine::Button& close = Clicking(
         UiParts::MakeButton(o, "Close", kBottom, Vec2{0, 90}, Vec2{420, 110}, "CLOSE"), sounder);
     close.onClick.Add(self, [self] { self->SettingsClose(); });
+    // A short landscape window has less height than the panel's.
+    canvas.AddBehaviour<PanelFit>().Fit(o);
     o.SetActive(false);
 }
 

@@ -114,8 +114,11 @@ void Link(GenericIsland& a, GenericIsland& b) {
     if (auto* side = b.GetClosestSide(a.IslandPosition())) side->ConnectIsland(&a);
 }
 
+// Where labels crowd, the player's keep their place, then the boss's, then the enemies'.
+constexpr int kPlayerLabels = 0, kBossLabels = 1, kEnemyLabels = 2;
+
 // Movement sounds, labels: what every steered group carries.
-void DressGroup(IslandSystem& group, engine::SceneObject& root) {
+void DressGroup(IslandSystem& group, engine::SceneObject& root, int labelRank) {
     auto& rowing = root.AddBehaviour<engine::AudioSource>();
     group.moveSounder = &rowing;
     group.moveSounds = {&Sounds::Row1(), &Sounds::Row2()};
@@ -127,6 +130,7 @@ void DressGroup(IslandSystem& group, engine::SceneObject& root) {
         label.target = &o.GetTransform();
         label.offset = Vec3{0, height, 0};
         label.fontSize = size;
+        label.rank = labelRank;
         return label;
     };
     group.NameText = &makeLabel("Name", 2.6f, 36.0f);
@@ -147,9 +151,9 @@ void Mark(engine::SceneObject& root, const char* name, engine::MeshKind kind, co
 }
 
 // A dressed group steered by its own AI, as enemies and the boss are.
-Varn::Utility::FreeInputIslandSystem& AiGroup(engine::SceneObject& root) {
+Varn::Utility::FreeInputIslandSystem& AiGroup(engine::SceneObject& root, int labelRank) {
     auto& group = root.AddBehaviour<Varn::Utility::FreeInputIslandSystem>();
-    DressGroup(group, root);
+    DressGroup(group, root, labelRank);
     root.AddBehaviour<Varn::AI::GenericAI>().islandSystem = &group;
     return group;
 }
@@ -221,7 +225,7 @@ const engine::Template& Templates::PlayerGroup() {
     static const engine::Template tmpl{
         "PlayerGroup", [](engine::SceneObject& root) {
             auto& group = root.AddBehaviour<Varn::IslandsNamespace::PlayerIslands>();
-            DressGroup(group, root);
+            DressGroup(group, root, kPlayerLabels);
             auto& take = root.AddBehaviour<engine::AudioSource>();
             auto& battle = root.AddBehaviour<engine::AudioSource>();
             battle.clip = &Sounds::Battle();
@@ -249,7 +253,7 @@ const engine::Template& Templates::PlayerGroup() {
 
 const engine::Template& Templates::EnemyGroup() {
     static const engine::Template tmpl{"EnemyGroup", [](engine::SceneObject& root) {
-                                           auto& group = AiGroup(root);
+                                           auto& group = AiGroup(root, kEnemyLabels);
                                            auto& tile = static_cast<UnitsIsland&>(CopyTile(
                                                UnitsTile(), root, Vec3{0.0f}, Tags::EnemyIsland));
                                            group.Islands = {&tile};
@@ -264,7 +268,7 @@ const engine::Template& Templates::EnemyGroup() {
 const engine::Template& Templates::BossGroup() {
     static const engine::Template tmpl{
         "BossGroup", [](engine::SceneObject& root) {
-            auto& group = AiGroup(root);
+            auto& group = AiGroup(root, kBossLabels);
             auto& centre = static_cast<UnitsIsland&>(
                 CopyTile(UnitsTile(), root, Vec3{0.0f}, Tags::EnemyIsland));
             auto& side = static_cast<UnitsIsland&>(

@@ -8,6 +8,8 @@
 #include "engine/world/Prefs.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/UiTree.h"
+#include "platform/Device.h"
+#include "screens/InGameUI.h"
 #include "screens/StoredKeys.h"
 #include "support/FindUi.h"
 #include "support/GameSceneWorld.h"
@@ -165,6 +167,77 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StartScreenLayout,
                          ::testing::Values(engine::Vec2{540, 960}, engine::Vec2{1000, 560},
                                            engine::Vec2{320, 480}, engine::Vec2{480, 320},
                                            engine::Vec2{1080, 1920}),
+                         [](const ::testing::TestParamInfo<engine::Vec2>& p) {
+                             return std::to_string(static_cast<int>(p.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(p.param.y));
+                         });
+
+}  // namespace
+
+namespace {
+
+// The settings panel fits any window down to the smallest, short landscape ones too: the
+// panel and every control on it (the developer's button included, with diagnostics on) lie
+// inside the window, apart from each other, and a press on each reaches it. Whether the window
+// took its size before the panel opened or while it was up (the stage paused behind it).
+class SettingsPanelLayout : public ::testing::TestWithParam<engine::Vec2> {};
+
+TEST_P(SettingsPanelLayout, EveryControlIsInsideTheWindowAndTakesItsPress) {
+    const engine::Vec2 screen = GetParam();
+    auto overlap = [](const frontend::PixelRect& a, const frontend::PixelRect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    auto inside = [](const frontend::PixelRect& r, const frontend::PixelRect& in) {
+        return r.min.x >= in.min.x - 0.5f && r.min.y >= in.min.y - 0.5f &&
+               r.max.x <= in.max.x + 0.5f && r.max.y <= in.max.y + 0.5f;
+    };
+    for (const bool resizedWhileOpen : {false, true}) {
+        SCOPED_TRACE(resizedWhileOpen ? "resized while open" : "opened after the resize");
+        testing_support::GameSceneWorld g;
+        platform::Services::SetDiagnostics(true);
+        engine::Prefs::SetInt(StoredKeys::TermsServiceShow, 1);
+        g.t.world.SetScreenSize(resizedWhileOpen ? engine::Vec2{540, 960} : screen);
+        g.Load();
+        InGameUI& ui = g.Ui();
+        ui.SettingsOpen();
+        if (resizedWhileOpen) g.t.world.SetScreenSize(screen);
+        g.t.RunFrames(1);
+        frontend::UiTree tree;
+        tree.Build(g.t.world);
+        const frontend::UiTree::Item* panel = tree.Find("Settings");
+        ASSERT_NE(panel, nullptr);
+        const frontend::PixelRect window{{0, 0}, screen};
+        EXPECT_TRUE(inside(panel->rect, window));
+
+        std::vector<const frontend::UiTree::Item*> controls;
+        std::vector<std::string> names;
+        for (const frontend::UiTree::Item& item : tree.Items()) {
+            const engine::SceneObject& o = item.element->GetObject();
+            if (!o.GetTransform().IsChildOf(ui.SettingsMenu->GetTransform())) continue;
+            // Every text and face stays on the panel.
+            EXPECT_TRUE(inside(item.rect, panel->rect)) << o.Name();
+            if (!dynamic_cast<engine::Selectable*>(item.element)) continue;
+            controls.push_back(&item);
+            names.push_back(o.Name());
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Sound", "Vibro", "WaterToggle", "Reset",
+                                                   "Close", "Mediation"}));
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const frontend::UiTree::Item& c = *controls[i];
+            EXPECT_TRUE(inside(c.rect, window)) << names[i];
+            EXPECT_EQ(tree.HitTest(c.rect.Center()).Get(), c.element) << names[i];
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(overlap(c.rect, controls[j]->rect))
+                    << names[i] << " over " << names[j];
+        }
+        platform::Services::SetDiagnostics(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SettingsPanelLayout,
+                         ::testing::Values(engine::Vec2{1080, 1920}, engine::Vec2{540, 960},
+                                           engine::Vec2{1000, 560}, engine::Vec2{320, 480},
+                                           engine::Vec2{2560, 720}),
                          [](const ::testing::TestParamInfo<engine::Vec2>& p) {
                              return std::to_string(static_cast<int>(p.param.x)) + "x" +
                                     std::to_string(static_cast<int>(p.param.y));

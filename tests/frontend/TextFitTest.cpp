@@ -91,6 +91,54 @@ TEST(TextFit, ShrinksThenWrapsThenCutsWithAnEllipsis) {
     EXPECT_NEAR(over[0].box.x, 200.0f, 0.5f);
 }
 
+// The store of fitted texts gives the layout a fresh fit would, and fits again exactly when
+// something the layout depends on changed: the text, its colour, alignment, box or size, or
+// a new build of the atlas; a text not drawn in a frame is forgotten.
+TEST(FittedTexts, FitAgainOnlyWhenWhatTheLayoutDependsOnChanges) {
+    Fonts f;
+    ImFont* font = f.fonts.Text();
+    testing_support::TestWorld t;
+    auto& element = t.Create("Text").AddBehaviour<engine::TextElement>();
+    element.text = "Start with reinforcement";
+    element.color = {1, 1, 1, 1};
+    frontend::FittedTexts store;
+    float size = 40.0f;
+    engine::Vec2 box{300, 60};
+    uint64_t atlas = 1;
+    auto expectFresh = [&](const char* what, uint64_t fitted) {
+        SCOPED_TRACE(what);
+        const frontend::RichText& laid = store.Lay(element, font, atlas, size, box);
+        EXPECT_EQ(store.Fitted(), fitted);
+        frontend::RichText fresh;
+        frontend::TextFit::Lay(fresh, element.Runs(), font, size, box, element.alignment);
+        ASSERT_EQ(laid.Pieces().size(), fresh.Pieces().size());
+        for (size_t i = 0; i < fresh.Pieces().size(); ++i) {
+            EXPECT_EQ(laid.Pieces()[i].text, fresh.Pieces()[i].text);
+            EXPECT_EQ(laid.Pieces()[i].color, fresh.Pieces()[i].color);
+            EXPECT_EQ(laid.Pieces()[i].offset, fresh.Pieces()[i].offset);
+        }
+        store.EndFrame();
+    };
+    expectFresh("first", 1);
+    expectFresh("unchanged", 1);
+    element.text = "Start with reinforcement, now";
+    expectFresh("text", 2);
+    element.color = {1, 0, 0, 1};
+    expectFresh("colour", 3);
+    element.alignment = Alignment::Left;
+    expectFresh("alignment", 4);
+    box = {150, 120};
+    expectFresh("box", 5);
+    size = 30.0f;
+    expectFresh("size", 6);
+    atlas = 2;
+    expectFresh("atlas", 7);
+    expectFresh("unchanged again", 7);
+    store.EndFrame();  // a frame that did not draw it
+    EXPECT_EQ(store.Count(), 0u);
+    expectFresh("after a frame away", 8);
+}
+
 struct FitCase {
     std::string language;
     engine::Vec2 screen;

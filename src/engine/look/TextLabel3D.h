@@ -22,6 +22,9 @@ class TextLabel3D : public Behaviour {
     Vec3 offset{0.0f};
     Color color{};
     float fontSize = 40.0f;  // canvas units
+    // Where labels crowd, lower ranks keep their places and higher ones make way (move up or
+    // are left out). The labels under one parent make way together, as one block.
+    int rank = 0;
 
     // False once a target that was given is gone: the label has nothing to stand over.
     bool HasPoint() const { return !target.RawPointer() || static_cast<bool>(target); }
