@@ -40,15 +40,17 @@ class Result {
 template <>
 class Result<void> {
   public:
-    static Result Success() { return Result{{}}; }
-    static Result Failure(std::string error) { return Result{std::move(error)}; }
+    static Result Success() { return Result{false, {}}; }
+    // A failure stays one even with no words for it.
+    static Result Failure(std::string error) { return Result{true, std::move(error)}; }
 
-    explicit operator bool() const { return error_.empty(); }
+    explicit operator bool() const { return !failed_; }
     // Empty on success.
     const std::string& Error() const { return error_; }
 
   private:
-    explicit Result(std::string error) : error_(std::move(error)) {}
+    Result(bool failed, std::string error) : failed_(failed), error_(std::move(error)) {}
+    bool failed_;
     std::string error_;
 };
 
