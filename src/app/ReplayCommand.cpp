@@ -55,13 +55,7 @@ int ReplayCommand::Run() const {
     engine::Log::TerminalShowsAll(false);  // the replay's own lines are enough
     // The preferences the recording started from, in memory: the player's own are not touched,
     // and nothing is written anywhere.
-    auto prefs = std::make_unique<engine::MemoryPrefs>();
-    for (const auto& [key, value] : replay->prefs) {
-        if (const int* i = std::get_if<int>(&value))
-            prefs->WriteInt(key, *i);
-        else
-            prefs->WriteString(key, std::get<std::string>(value));
-    }
+    auto prefs = std::make_unique<engine::MemoryPrefs>(replay->prefs);
     auto owned = std::make_unique<engine::World>();
     engine::World& world = *owned;
     scenes::SetUpGame(world, replay->seed, std::move(prefs));

@@ -151,7 +151,7 @@ void EventRouter::Apply(const RouterInput& input, const UiTree& tree) {
             ReleaseNow(tree);
             break;
         case Kind::Diagnostics:
-            // The session turns the overlay and the diagnostics on; the router only passes it on.
+            // The session turns the overlay and the diagnostics on and records it itself.
             break;
     }
 }

@@ -74,8 +74,8 @@ void HouseAdOverlay::Draw(ImDrawList& list, ImFont* font, engine::Vec2 screen) {
             Label("AD_OPEN", "OPEN ›").c_str());
 
     // Top right: the countdown ring until the reward, then the close cross.
-    const engine::Vec2 corner{screen.x - 110 * u, 110 * u};
-    const float r = 56 * u;
+    const engine::Vec2 corner = close_.Center();
+    const float r = (close_.max.x - close_.min.x) * 0.5f;
     list.AddCircleFilled(V(corner), r, IM_COL32(0, 0, 0, 140), 40);
     if (view.rewardEarned) {
         const float d = r * 0.4f;

@@ -308,7 +308,9 @@ void PlaySession::DrawUi(const View& view) {
     ImDrawList& back = *ImGui::GetBackgroundDrawList();
     drawer_->DrawLabels(back, world_, view.viewProj);
     drawer_->DrawTree(back, tree_, ui_->Highlight());
-    adOverlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Text(), view.pixels);
+    // Laid out on the world's screen, as the UI tree and a headless replay lay it out: a window
+    // replay keeps the recorded size whatever the window's.
+    adOverlay_.Draw(*ImGui::GetForegroundDrawList(), fonts_.Text(), world_.ScreenSize());
     if (!options_.notice.empty()) DrawNotice(*ImGui::GetForegroundDrawList(), view.pixels);
 }
 
@@ -351,7 +353,7 @@ bool PlaySession::Tick() {
         platform::Services::SetDiagnostics(overlay_.visible);
         RouterInput diagnostics = RouterInput::Of(RouterInput::Kind::Diagnostics);
         diagnostics.code = overlay_.visible ? 1 : 0;
-        events_->Apply(diagnostics, tree_);
+        if (recorder_) recorder_->Input(diagnostics);
     }
     if (flags.saveReplay && overlay_.visible && recorder_) {
         overlay_.note = SaveReplay();
@@ -405,8 +407,9 @@ double PlaySession::PrepareFrame(double seconds, engine::Vec2& screen) {
     recorder_->ScreenSize(screen);
     clock_->Set(platform::LocalClock{}.Now());
     recorder_->Clock(clock_->Now());
-    // Asked about once a second, since the question walks the machine's network interfaces.
-    if (recorder_->Frames() % 60 == 0 && steady_->Real()) {
+    // Asked about once a second, since the question walks the machine's network interfaces
+    // (the session's start has asked already).
+    if (frame_ % 60 == 0 && steady_->Real()) {
         steady_->reachability = steady_->Real()->Reachability();
         recorder_->Network(steady_->reachability);
     }

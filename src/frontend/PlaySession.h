@@ -47,7 +47,8 @@ class PlaySession {
     int Run();
     // One frame, for loops that the platform drives; false once the session has ended.
     bool Tick();
-    // The frame-time report of --report; Run() prints it itself.
+    // At the end: writes the --record file, reports a replay's end and prints the frame-time
+    // report of --report; Run() calls it itself.
     void Finish();
     int ExitCode() const { return exitCode_; }
     bool Ready() const { return glReady_; }
@@ -81,8 +82,8 @@ class PlaySession {
     std::optional<InputScript> script_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<AudioOutput> audio_;
-    WindowDevice* device_ = nullptr;            // owned by the platform's services
-    ReplayDevice* steady_ = nullptr;            // the same; it answers for the window's device
+    WindowDevice* device_ = nullptr;            // owned by steady_, which answers for it
+    ReplayDevice* steady_ = nullptr;            // owned by the platform's services
     platform::SettableClock* clock_ = nullptr;  // the same
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayer> player_;

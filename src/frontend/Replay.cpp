@@ -1,5 +1,7 @@
 #include "frontend/Replay.h"
 
+#include "frontend/StateHash.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -408,20 +410,16 @@ std::string Replay::StepLine(const Step& step) {
     return StepText(step) + '\n';
 }
 
-std::string Replay::EndLine() const {
+std::string Replay::EndLine(uint64_t frames, std::optional<uint64_t> hash) {
     std::string out = "end " + std::to_string(frames);
-    if (hash) {
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(*hash));
-        out += std::string{" hash "} + hex;
-    }
+    if (hash) out += " hash " + StateHash::Hex(*hash);
     return out + '\n';
 }
 
 std::string Replay::Write() const {
     std::string out = Header();
     for (const Step& s : steps) out += StepLine(s);
-    return out + EndLine();
+    return out + EndLine(frames, hash);
 }
 
 engine::Result<Replay> Replay::Parse(const std::string& text) {

@@ -83,7 +83,7 @@ struct Replay {
     // The header lines, from "islands-replay" to "begin"; one step's line; the end line.
     std::string Header() const;
     static std::string StepLine(const Step& step);
-    std::string EndLine() const;
+    static std::string EndLine(uint64_t frames, std::optional<uint64_t> hash);
     // Fails naming the line and what is wrong with it: a truncated, garbled or foreign file.
     static engine::Result<Replay> Parse(const std::string& text);
     static engine::Result<Replay> Load(const std::string& file);

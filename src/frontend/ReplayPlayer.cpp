@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/look/Audio.h"
-#include "engine/look/Gizmos.h"
 #include "engine/world/World.h"
 #include "frontend/EventRouter.h"
 #include "frontend/HouseAdOverlay.h"
@@ -56,6 +55,18 @@ const ReplayPlayer::Frame& ReplayPlayer::Next(EventRouter& router, const UiTree&
     return current_;
 }
 
+void StepHeadlessFrame(engine::World& world, EventRouter& router, UiInput& ui, UiTree& tree,
+                       HouseAdOverlay& ad, double seconds, engine::Vec2 size) {
+    world.SetScreenSize(size);
+    router.BeginFrame();
+    world.Step(seconds);
+    router.EndFrame();
+    engine::Audio::TakeRequests();
+    tree.Build(world);
+    ui.Refresh(tree, router.Hover(), world.RealSeconds());
+    ad.Layout(size);
+}
+
 uint64_t PlayReplayHeadless(engine::World& world, const Replay& replay, ReplayDevice& device,
                             platform::SettableClock& clock, int firstScene) {
     // The device, the clock and the diagnostics answer as they did before the first scene.
@@ -66,23 +77,10 @@ uint64_t PlayReplayHeadless(engine::World& world, const Replay& replay, ReplayDe
     EventRouter router{world, ui, ad, nullptr};
     router.SetLiveInput(false);
     UiTree tree;
-    engine::Gizmos gizmos;
     world.LoadSceneNow(firstScene);
-    // What the window's frame does to the game, in its order, without the drawing.
     while (!player.Done()) {
         const ReplayPlayer::Frame& frame = player.Next(router, tree);
-        world.SetScreenSize(frame.size);
-        router.BeginFrame();
-        world.Step(frame.seconds);
-        router.EndFrame();
-        engine::Audio::TakeRequests();
-        tree.Build(world);
-        ui.Refresh(tree, router.Hover(), world.RealSeconds());
-        if (frame.diagnostics) {
-            gizmos.Clear();
-            world.DrawGizmos(gizmos);
-        }
-        ad.Layout(frame.size);
+        StepHeadlessFrame(world, router, ui, tree, ad, frame.seconds, frame.size);
     }
     platform::Services::SetDiagnostics(false);
     return StateHash::Of(world);

@@ -15,7 +15,9 @@ class SettableClock;
 namespace frontend {
 
 class EventRouter;
+class HouseAdOverlay;
 class ReplayDevice;
+class UiInput;
 class UiTree;
 
 // Hands a replay's frames to a session one by one: before each frame, its inputs go to the
@@ -44,6 +46,12 @@ class ReplayPlayer {
     uint64_t frame_ = 0;
     Frame current_;
 };
+
+// What the window's frame does to the game, in its order, without the drawing: the screen
+// size, the step between the router's frame marks, the sound requests taken, the UI tree
+// and its input refreshed, the house ad laid out.
+void StepHeadlessFrame(engine::World& world, EventRouter& router, UiInput& ui, UiTree& tree,
+                       HouseAdOverlay& ad, double seconds, engine::Vec2 size);
 
 // Plays the whole replay into a world set up as the recording's was, from loading its first
 // scene on, without a window: the same router, UI input and UI tree as the window, nothing

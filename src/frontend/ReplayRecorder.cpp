@@ -71,10 +71,7 @@ void ReplayRecorder::EndFrame() {
 }
 
 std::string ReplayRecorder::Text(uint64_t hash) const {
-    Replay end = header_;
-    end.frames = frames_;
-    end.hash = hash;
-    return header_.Header() + body_.substr(0, committed_) + end.EndLine();
+    return header_.Header() + body_.substr(0, committed_) + Replay::EndLine(frames_, hash);
 }
 
 namespace {

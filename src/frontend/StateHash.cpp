@@ -58,10 +58,4 @@ uint64_t StateHash::Of(engine::World& world) {
     return h.Get();
 }
 
-std::string StateHash::Hex(uint64_t hash) {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return hex;
-}
-
 }  // namespace frontend

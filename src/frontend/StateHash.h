@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace engine {
@@ -19,7 +20,12 @@ namespace frontend {
 class StateHash {
   public:
     static uint64_t Of(engine::World& world);
-    static std::string Hex(uint64_t hash);  // 16 lower-case hex digits
+    // 16 lower-case hex digits. Here, so that the replay file's reader alone can write them.
+    static std::string Hex(uint64_t hash) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        return hex;
+    }
 
     void Bytes(const void* data, size_t size);
     void Text(const std::string& text);

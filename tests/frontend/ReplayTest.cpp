@@ -291,14 +291,7 @@ class ReplayRun : public testing::Test {
             recorder.ScreenSize(size);
             recorder.Clock(clock->Now());
             recorder.Network(device->reachability);
-            t.world.SetScreenSize(size);
-            router.BeginFrame();
-            t.world.Step(seconds);
-            router.EndFrame();
-            engine::Audio::TakeRequests();
-            tree.Build(t.world);
-            ui.Refresh(tree, router.Hover(), t.world.RealSeconds());
-            ad.Layout(size);
+            frontend::StepHeadlessFrame(t.world, router, ui, tree, ad, seconds, size);
             recorder.EndFrame();
         }
         const uint64_t hash = frontend::StateHash::Of(t.world);
@@ -313,13 +306,7 @@ class ReplayRun : public testing::Test {
         testing_support::TestWorld t{r.seed};
         testing_support::Installed<frontend::ReplayDevice> device;
         testing_support::Installed<platform::SettableClock> clock;
-        auto prefs = std::make_unique<engine::MemoryPrefs>();
-        for (const auto& [key, value] : r.prefs) {
-            if (const int* i = std::get_if<int>(&value))
-                prefs->WriteInt(key, *i);
-            else
-                prefs->WriteString(key, std::get<std::string>(value));
-        }
+        auto prefs = std::make_unique<engine::MemoryPrefs>(r.prefs);
         scenes::SetUpGame(t.world, r.seed, std::move(prefs));
         return frontend::PlayReplayHeadless(t.world, r, *device, *clock, 0);
     }

@@ -29,6 +29,9 @@ class PrefsBackend {
 // Kept in memory only: for tests and as the fallback when no file can be used.
 class MemoryPrefs final : public PrefsBackend {
   public:
+    MemoryPrefs() = default;
+    // Holding `values` from the start (a replay's stored preferences).
+    explicit MemoryPrefs(Values values) : values_(std::move(values)) {}
     std::optional<int> ReadInt(const std::string& key) const override;
     std::optional<std::string> ReadString(const std::string& key) const override;
     void WriteInt(const std::string& key, int value) override { values_[key] = value; }
