@@ -29,9 +29,6 @@ void StartScreenUi(benchmark::State& state, bool keepFitted) {
     {
         frontend::UiFonts fonts;
         fonts.Load();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        ImGui::GetIO().Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
         ImGui::GetIO().DisplaySize = ImVec2{540, 960};
         ImGui::GetIO().IniFilename = nullptr;  // no window positions to keep
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frontend/Utf32.h"
+
 namespace frontend {
 
 namespace {
@@ -16,14 +18,11 @@ bool RightToLeft(char32_t c) {
 bool Mark(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) ||
            (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF || c == 0x05C1 || c == 0x05C2 ||
-           c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || (c >= 0x0610 && c <= 0x061A) ||
-           (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06DC) ||
-           (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8 ||
-           (c >= 0x06EA && c <= 0x06ED) || (c >= 0x0900 && c <= 0x0903) ||
-           (c >= 0x093A && c <= 0x094F && c != 0x093D) || (c >= 0x0951 && c <= 0x0957) ||
-           c == 0x0962 || c == 0x0963 || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||
-           (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x20D0 && c <= 0x20FF) ||
-           (c >= 0xFE20 && c <= 0xFE2F);
+           c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || Utf32::ArabicMark(c) ||
+           (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F && c != 0x093D) ||
+           (c >= 0x0951 && c <= 0x0957) || c == 0x0962 || c == 0x0963 || c == 0x0E31 ||
+           (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
 Type TypeOf(char32_t c) {
@@ -150,7 +149,10 @@ std::vector<int> Bidi::Levels(std::u32string_view line) {
 }
 
 std::vector<size_t> Bidi::VisualOrder(std::u32string_view line) {
-    const std::vector<int> levels = Levels(line);
+    return VisualOrder(line, Levels(line));
+}
+
+std::vector<size_t> Bidi::VisualOrder(std::u32string_view line, const std::vector<int>& levels) {
     // Clusters: a letter with the marks after it, reversed as one.
     std::vector<size_t> starts;
     for (size_t i = 0; i < line.size(); ++i)
@@ -187,7 +189,7 @@ std::vector<size_t> Bidi::VisualOrder(std::u32string_view line) {
 std::u32string Bidi::Visual(std::u32string_view line) {
     const std::vector<int> levels = Levels(line);
     std::u32string out;
-    for (size_t i : VisualOrder(line))
+    for (size_t i : VisualOrder(line, levels))
         out.push_back(levels[i] % 2 == 1 ? Mirrored(line[i]) : line[i]);
     return out;
 }

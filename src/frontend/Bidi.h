@@ -19,8 +19,10 @@ namespace frontend {
 struct Bidi {
     // Whether any letter of `text` is right to left: other lines are drawn as they are.
     static bool HasRightToLeft(std::u32string_view text);
-    // Indices into `line`, in drawing order.
+    // Indices into `line`, in drawing order; `levels` are the line's Levels.
     static std::vector<size_t> VisualOrder(std::u32string_view line);
+    static std::vector<size_t> VisualOrder(std::u32string_view line,
+                                           const std::vector<int>& levels);
     // `line` in drawing order, with mirrored brackets.
     static std::u32string Visual(std::u32string_view line);
     // The bracket that faces the other way ('(' for ')'); others as they are.

@@ -30,11 +30,6 @@ void RichText::Reorder(Line& line) const {
     std::u32string letters;
     std::vector<size_t> pieceOf;
     for (size_t p = 0; p < line.pieces.size(); ++p) {
-        if (Utf32::Ascii(line.pieces[p].text)) {
-            letters.append(line.pieces[p].text.begin(), line.pieces[p].text.end());
-            pieceOf.resize(letters.size(), p);
-            continue;
-        }
         letters += Utf32::From(line.pieces[p].text);
         pieceOf.resize(letters.size(), p);
     }
@@ -48,7 +43,7 @@ void RichText::Reorder(Line& line) const {
         drawn.push_back({Utf32::ToUtf8(run), line.pieces[from].color, {}});
         run.clear();
     };
-    for (size_t i : Bidi::VisualOrder(letters)) {
+    for (size_t i : Bidi::VisualOrder(letters, levels)) {
         if (from == SIZE_MAX || !(line.pieces[pieceOf[i]].color == line.pieces[from].color)) {
             flush();
             from = pieceOf[i];

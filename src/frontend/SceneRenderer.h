@@ -44,7 +44,7 @@ class SceneRenderer {
     // How many instances the last frame drew, for the debug overlay.
     size_t InstanceCount() const { return instanceCount_; }
 
-    static constexpr int kKinds = static_cast<int>(engine::MeshKind::Border) + 1;
+    static constexpr int kKinds = engine::kMeshKinds;
 
   private:
     struct Instance {

@@ -1,29 +1,28 @@
 #include "frontend/TextFit.h"
 
+#include <algorithm>
+
+#include "frontend/Utf32.h"
+
 namespace frontend {
 
 namespace {
+// Half a pixel of slack for the rounding of glyph advances.
+constexpr float kSlack = 0.5f;
+
 bool Fits(const RichText& text, engine::Vec2 box) {
-    // Half a pixel of slack for the rounding of glyph advances.
-    return text.Widest() <= box.x + 0.5f && text.Size().y <= box.y + 0.5f;
+    return text.Widest() <= box.x + kSlack && text.Size().y <= box.y + kSlack;
 }
 
-// The runs with their last `drop` code points left out and an ellipsis after them.
+// The runs with only their first `keep` code points and an ellipsis after them.
 std::vector<engine::TextRun> Cut(const std::vector<engine::TextRun>& runs, size_t keep) {
     std::vector<engine::TextRun> out;
     size_t kept = 0;
     for (const engine::TextRun& run : runs) {
-        engine::TextRun part{{}, run.color};
-        for (size_t i = 0; i < run.text.size() && kept < keep;) {
-            size_t n = 1;
-            while (i + n < run.text.size() &&
-                   (static_cast<unsigned char>(run.text[i + n]) & 0xC0) == 0x80)
-                ++n;
-            part.text += run.text.substr(i, n);
-            i += n;
-            ++kept;
-        }
-        out.push_back(std::move(part));
+        const std::u32string letters = Utf32::From(run.text);
+        const size_t take = std::min(letters.size(), keep - kept);
+        out.push_back({Utf32::ToUtf8(std::u32string_view{letters}.substr(0, take)), run.color});
+        kept += take;
         if (kept >= keep) break;
     }
     // No space or line break hangs before the ellipsis.
@@ -37,8 +36,7 @@ std::vector<engine::TextRun> Cut(const std::vector<engine::TextRun>& runs, size_
 
 size_t CodePoints(const std::vector<engine::TextRun>& runs) {
     size_t n = 0;
-    for (const engine::TextRun& run : runs)
-        for (char c : run.text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    for (const engine::TextRun& run : runs) n += Utf32::From(run.text).size();
     return n;
 }
 }  // namespace
@@ -51,7 +49,8 @@ TextFit TextFit::Lay(RichText& text, const std::vector<engine::TextRun>& runs, I
     for (float s = size; s >= least - 1e-3f; s = s > least ? std::max(least, s * 0.94f) : 0.0f) {
         text.Layout(runs, font, s, 0.0f, alignment);
         if (Fits(text, box)) {
-            text.Layout(runs, font, s, box.x, alignment);
+            // Wrapped where it was measured to fit: a line within the slack stays one line.
+            text.Layout(runs, font, s, box.x + kSlack, alignment);
             fit.how = s == size ? How::AsIs : How::Shrunk;
             fit.size = s;
             return fit;

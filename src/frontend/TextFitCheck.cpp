@@ -26,9 +26,6 @@ std::vector<std::string> TextFitCheck::Problems(const std::vector<Language>& lan
     UiFonts fonts;
     // Without the game's font the sizes measured would be another font's.
     if (engine::Result<void> loaded = fonts.Load(); !loaded) problems.push_back(loaded.Error());
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    ImGui::GetIO().Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
     if (checked) *checked = 0;
     for (const Language& language : languages) {
         for (const engine::Vec2 screen : screens) {

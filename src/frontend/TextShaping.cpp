@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "frontend/Utf32.h"
+
 namespace frontend {
 
 namespace {
@@ -99,11 +101,6 @@ constexpr char32_t kTatweel = 0x0640, kLam = 0x0644;
 constexpr char32_t kZwnj = 0x200C, kZwj = 0x200D;
 
 // Marks above and below, which the joining looks through.
-bool Transparent(char32_t c) {
-    return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
-           (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 ||
-           c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED);
-}
 bool DirectionMark(char32_t c) {
     return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
            (c >= 0x2066 && c <= 0x2069) || c == 0x061C;
@@ -178,7 +175,7 @@ std::u32string TextShaping::Shape(std::u32string_view text) {
     auto neighbour = [&](size_t i, int step) -> char32_t {
         for (auto j = static_cast<std::ptrdiff_t>(i) + step;
              j >= 0 && j < static_cast<std::ptrdiff_t>(s.size()); j += step)
-            if (!Transparent(s[static_cast<size_t>(j)])) return s[static_cast<size_t>(j)];
+            if (!Utf32::ArabicMark(s[static_cast<size_t>(j)])) return s[static_cast<size_t>(j)];
         return 0;
     };
     for (size_t i = 0; i < s.size(); ++i) {
@@ -192,7 +189,7 @@ std::u32string TextShaping::Shape(std::u32string_view text) {
         // Lam and the alef after it (marks between them stay after the ligature).
         if (c == kLam) {
             size_t a = i + 1;
-            while (a < s.size() && Transparent(s[a])) ++a;
+            while (a < s.size() && Utf32::ArabicMark(s[a])) ++a;
             if (a < s.size() && LamAlef(s[a], before)) {
                 out.push_back(LamAlef(s[a], before));
                 out.append(s, i + 1, a - i - 1);

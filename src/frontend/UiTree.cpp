@@ -47,8 +47,9 @@ void UiTree::Walk(engine::SceneObject& object, engine::Canvas& canvas, float sca
     }
     for (engine::Transform* child : object.GetTransform().Children())
         Walk(child->GetObject(), canvas, scale, screen, owner);
-    // Drawn later is on top: the last modal panel walked is the one that holds the input.
-    if (modal) {
+    // Drawn later is on top: the modal panel that starts last holds the input, a later sibling
+    // or one inside another (which is walked, and ends, before the panel around it).
+    if (modal && (!modal_ || begin > modalBegin_)) {
         modal_ = true;
         modalBegin_ = begin;
         modalEnd_ = items_.size();

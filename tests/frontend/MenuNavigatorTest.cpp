@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Toggle.h"
 #include "frontend/MenuNavigator.h"
@@ -80,4 +81,33 @@ TEST_F(Menu, FocusIsDroppedWhenItsElementGoesAway) {
     engine::Destroy(shop.GetObject());
     nav.Step(tree, 1);
     EXPECT_EQ(Focused(), &sound);
+}
+
+// A modal panel inside another holds the input while it is up: the outer panel's own button is
+// as far out of reach as the menu beneath both.
+TEST_F(Menu, TheInnermostModalPanelHoldsTheInput) {
+    auto& outer = t.world.CreateObject("Outer", &canvas.GetTransform());
+    outer.AddBehaviour<engine::UiRect>().Stretch();
+    outer.AddBehaviour<engine::Image>().modal = true;
+    auto& outerButton = t.world.CreateObject("OuterButton", &outer.GetTransform());
+    outerButton.AddBehaviour<engine::UiRect>().Place({0.5f, 0.5f}, {0, -400}, {300, 120});
+    engine::Button& back = outerButton.AddBehaviour<engine::Button>();
+    auto& inner = t.world.CreateObject("Inner", &outer.GetTransform());
+    inner.AddBehaviour<engine::UiRect>().Place({0.5f, 0.5f}, {0, 400}, {600, 400});
+    inner.AddBehaviour<engine::Image>().modal = true;
+    auto& innerButton = t.world.CreateObject("InnerButton", &inner.GetTransform());
+    innerButton.AddBehaviour<engine::UiRect>().Place({0.5f, 0.5f}, {0, 0}, {300, 120});
+    engine::Button& ok = innerButton.AddBehaviour<engine::Button>();
+    tree.Build(t.world);
+
+    EXPECT_EQ(tree.HitTest(tree.Find("InnerButton")->rect.Center()).Get(), &ok);
+    EXPECT_EQ(tree.HitTest(tree.Find("OuterButton")->rect.Center()).Get(), nullptr);
+    for (int i = 0; i < 4; ++i) {
+        nav.Step(tree, 1);
+        EXPECT_EQ(Focused(), &ok);
+    }
+    // Closed, the inner panel gives the outer one its button back.
+    inner.SetActive(false);
+    tree.Build(t.world);
+    EXPECT_EQ(tree.HitTest(tree.Find("OuterButton")->rect.Center()).Get(), &back);
 }

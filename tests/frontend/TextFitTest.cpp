@@ -31,9 +31,6 @@ struct Fonts {
     Fonts() {
         ImGui::CreateContext();
         fonts.Load();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        ImGui::GetIO().Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
     }
     ~Fonts() { ImGui::DestroyContext(); }
     frontend::UiFonts fonts;

@@ -28,8 +28,9 @@ enum class MeshKind {
     Ring,
     Flag,
     Crown,
-    Border
+    Border  // the last: kMeshKinds counts up to it
 };
+inline constexpr int kMeshKinds = static_cast<int>(MeshKind::Border) + 1;
 
 std::string_view ToString(MeshKind kind);
 
