@@ -86,13 +86,16 @@ int AssetChecker::CellsOutsideView(int gameArea, const ViewCheck& view) {
     return outside;
 }
 
+std::optional<std::string> AssetChecker::TooFewLevels(size_t levels) {
+    if (levels >= MinimumLevels) return std::nullopt;
+    return fmt::format("{}: {} level{}; the game needs at least {}", SettingsReader::IndexFile,
+                       levels, levels == 1 ? "" : "s", MinimumLevels);
+}
+
 std::vector<std::string> AssetChecker::CheckLevels(const SettingsReader::Loaded& loaded,
                                                    const std::optional<ViewCheck>& view) {
     std::vector<std::string> out = loaded.problems;
-    if (loaded.levels.size() < MinimumLevels)
-        out.push_back(fmt::format("{}: {} level{}; the game needs at least {}",
-                                  SettingsReader::IndexFile, loaded.levels.size(),
-                                  loaded.levels.size() == 1 ? "" : "s", MinimumLevels));
+    if (auto few = TooFewLevels(loaded.levels.size())) out.push_back(std::move(*few));
     TemplateKinds kinds;
     for (size_t l = 0; l < loaded.levels.size(); ++l) {
         for (int i = 0; i < 5; ++i) {

@@ -25,6 +25,8 @@ class AssetChecker {
 
     static std::vector<std::string> Check(const std::optional<ViewCheck>& view,
                                           const std::string& index = SettingsReader::IndexFile);
+    // "levels/levels.json: 3 levels; the game needs at least 5", or none when there are enough.
+    static std::optional<std::string> TooFewLevels(size_t levels);
     static std::vector<std::string> CheckLevels(const SettingsReader::Loaded& loaded,
                                                 const std::optional<ViewCheck>& view);
 

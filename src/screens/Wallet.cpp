@@ -1,9 +1,5 @@
 #include "screens/Wallet.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "engine/base/ClassState.h"
 #include "engine/base/Math.h"
 #include "engine/world/Prefs.h"
@@ -37,10 +33,9 @@ void Wallet::Add(int amount) {
 }
 
 void Wallet::Multiply(int factor) {
-    const int64_t money = int64_t{LevelMoney()} * factor;
+    // Exact while the product is an int; beyond, it stops at the limits.
     Prefs::SetInt(StoredKeys::ExtraMoney,
-                  static_cast<int>(std::clamp<int64_t>(money, std::numeric_limits<int>::min(),
-                                                       std::numeric_limits<int>::max())));
+                  engine::SaturatingInt(static_cast<double>(LevelMoney()) * factor));
     OnChange().Invoke();
 }
 

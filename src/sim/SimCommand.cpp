@@ -50,11 +50,9 @@ std::vector<std::string> SimCommand::LevelProblems() const {
     using Varn::GeneratorNameSpace::AssetChecker;
     Varn::GeneratorNameSpace::SettingsReader::Loaded loaded =
         Varn::GeneratorNameSpace::SettingsReader::LoadAll();
-    if (loaded.problems.empty() && loaded.levels.size() < AssetChecker::MinimumLevels)
-        loaded.problems.push_back(
-            fmt::format("{}: {} level{}; the game needs at least {}",
-                        Varn::GeneratorNameSpace::SettingsReader::IndexFile, loaded.levels.size(),
-                        loaded.levels.size() == 1 ? "" : "s", AssetChecker::MinimumLevels));
+    if (loaded.problems.empty())
+        if (auto few = AssetChecker::TooFewLevels(loaded.levels.size()))
+            loaded.problems.push_back(std::move(*few));
     engine::TextFile::SetRoot(root);
     return loaded.problems;
 }
@@ -121,10 +119,8 @@ int SimCommand::Run() const {
     if (terminal) std::fprintf(stderr, "\r%*s\r", 64, "");
     std::cout << (json_ ? SimReport::Json(result) : SimReport::Text(result));
     // The speed goes to stderr, so that the report itself is the same for every --jobs.
-    const int jobs =
-        std::min(options.jobs > 0 ? options.jobs : SimJobs::Cores(), std::max(1, options.runs));
     std::cout << std::flush;
-    std::cerr << SimReport::Throughput(result.gameSeconds, wall, jobs) << '\n';
+    std::cerr << SimReport::Throughput(result.gameSeconds, wall, SimJobs::Jobs(options)) << '\n';
     if (!result.aborted.empty()) {
         std::cerr << "islands sim: " << result.aborted << '\n';
         return 1;

@@ -53,6 +53,14 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// The options of the run `i` of `options`: one run, from its own seed.
+SimOptions RunOptions(const SimOptions& options, int i) {
+    SimOptions one = options;
+    one.seed = options.seed + static_cast<uint32_t>(i);
+    one.runs = 1;
+    return one;
+}
+
 // A worker: takes the next run not yet taken from the counter the workers share, plays it and
 // writes its result as a line, until every run is taken. A long run keeps one worker busy while
 // the others play on.
@@ -60,10 +68,7 @@ bool WriteAll(int fd, const std::string& text) {
     const int runs = std::max(1, options.runs);
     bool ok = true;
     for (int i = next.fetch_add(1); i < runs && ok; i = next.fetch_add(1)) {
-        SimOptions one = options;
-        one.seed = options.seed + static_cast<uint32_t>(i);
-        one.runs = 1;
-        const SimResult r = SimRunner{one}.Run();
+        const SimResult r = SimRunner{RunOptions(options, i)}.Run();
         ok = WriteAll(fd, std::to_string(i) + ' ' + SimJobs::Encode(r) + '\n');
         if (!r.aborted.empty()) break;  // the runs after it are not reported
     }
@@ -79,6 +84,10 @@ struct Worker {
 };
 
 }  // namespace
+
+int SimJobs::Jobs(const SimOptions& options) {
+    return std::clamp(options.jobs > 0 ? options.jobs : Cores(), 1, std::max(1, options.runs));
+}
 
 int SimJobs::Cores() {
     const long n = sysconf(_SC_NPROCESSORS_ONLN);
@@ -130,9 +139,7 @@ std::vector<SimResult> SimJobs::Play(const SimOptions& options, int jobs,
     std::vector<SimResult> results;
     if (jobs == 1) {
         for (int i = 0; i < runs; ++i) {
-            SimOptions one = options;
-            one.seed = options.seed + static_cast<uint32_t>(i);
-            one.runs = 1;
+            const SimOptions one = RunOptions(options, i);
             SimRunner::Progress part;
             if (progress)
                 part = [&progress, i, runs](double done, const std::string& what) {
@@ -220,9 +227,7 @@ std::vector<SimResult> SimJobs::Play(const SimOptions& options, int jobs,
                 }
                 SimResult r = std::move(decoded).Value();
                 const int i = std::stoi(line.substr(0, space));
-                r.options = options;
-                r.options.seed = options.seed + static_cast<uint32_t>(i);
-                r.options.runs = 1;
+                r.options = RunOptions(options, i);
                 byRun[i] = std::move(r);
                 if (progress) progress(static_cast<double>(byRun.size()) / runs, "runs played");
             }
@@ -242,8 +247,7 @@ std::vector<SimResult> SimJobs::Play(const SimOptions& options, int jobs,
         const auto it = byRun.find(i);
         if (it == byRun.end()) {
             SimResult missing;
-            missing.options = options;
-            missing.options.seed = options.seed + static_cast<uint32_t>(i);
+            missing.options = RunOptions(options, i);
             missing.aborted = broken ? "a worker process failed before reporting this run"
                                      : "no worker reported this run";
             results.push_back(std::move(missing));

@@ -18,6 +18,9 @@ class SimJobs {
   public:
     // The machine's cores (at least 1).
     static int Cores();
+    // The worker processes the runs of `options` are played in: its --jobs (the machine's
+    // cores when none is given), no more than there are runs.
+    static int Jobs(const SimOptions& options);
 
     // Plays runs seed, seed + 1, ... of `options` with up to `jobs` workers; the results in seed
     // order, cut after the first run that stopped early, as one process playing them would.

@@ -150,8 +150,7 @@ SimResult SimRunner::Run(const Progress& progress) {
 }
 
 SimResult SimRunner::RunAll(const Progress& progress) {
-    const int jobs = options_.jobs > 0 ? options_.jobs : SimJobs::Cores();
-    return Combine(options_, SimJobs::Play(options_, jobs, progress));
+    return Combine(options_, SimJobs::Play(options_, SimJobs::Jobs(options_), progress));
 }
 
 SimResult SimRunner::Combine(const SimOptions& options, const std::vector<SimResult>& runs) {

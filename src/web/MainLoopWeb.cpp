@@ -59,6 +59,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
     return EM_FALSE;
 }
 
+void SayStorageRefused(const char* why) {
+    engine::Log::Write(std::string{"storage: the browser refused its storage ("} + why +
+                       "); this session's progress is kept in memory only");
+}
+
 EM_BOOL OnContextLost(int, const void*, void*) {
     engine::Log::Write("window: WebGL context lost, waiting for the browser to restore it");
     return EM_TRUE;  // the default action would keep it from ever coming back
@@ -80,8 +85,7 @@ PlaySession* RunningSession() {
 int RunMainLoop(std::unique_ptr<engine::World> world, std::unique_ptr<PlaySession> session) {
     if (islands_storage_refused()) {
         char* why = islands_storage_error();
-        engine::Log::Write(std::string{"storage: the browser refused its storage ("} + why +
-                           "); this session's progress is kept in memory only");
+        SayStorageRefused(why);
         free(why);
     }
     if (!session->Ready()) {
@@ -105,6 +109,5 @@ int RunMainLoop(std::unique_ptr<engine::World> world, std::unique_ptr<PlaySessio
 
 // The browser stopped taking the data folder's writes (its quota, or the player cleared it).
 extern "C" EMSCRIPTEN_KEEPALIVE void islands_storage_lost(const char* why) {
-    engine::Log::Write(std::string{"storage: the browser refused its storage ("} + why +
-                       "); this session's progress is kept in memory only");
+    frontend::SayStorageRefused(why);
 }

@@ -1,6 +1,6 @@
 // The device in the browser: vibration through the page's vibration call where the browser has
-// one, the network from the browser's online state (kept up to date by its online and offline
-// events), the language from the browser's list of the user's languages, and addresses opened
+// one, the network from the browser's online state (as the headless device reads it), the
+// language from the browser's list of the user's languages, and addresses opened
 // in a new tab.
 #include <emscripten.h>
 
@@ -15,15 +15,6 @@ namespace {
 // clang-format off
 EM_JS(int, islands_vibrate, (int ms), {
     return (typeof navigator.vibrate === "function" && navigator.vibrate(ms)) ? 1 : 0;
-});
-EM_JS(int, islands_online, (), {
-    if (Module.islandsOnline === undefined) {
-        Module.islandsOnline = navigator.onLine;
-        var changed = function() { Module.islandsOnline = navigator.onLine; };
-        window.addEventListener("online", changed);
-        window.addEventListener("offline", changed);
-    }
-    return Module.islandsOnline ? 1 : 0;
 });
 // The user's languages, most preferred first, one a line ("de-AT\nde\nen").
 EM_JS(char*, islands_languages, (), {
@@ -43,7 +34,6 @@ namespace frontend {
 WindowDevice::WindowDevice(bool offline, std::string languageOverride) {
     local_.offline = offline;
     local_.languageOverride = std::move(languageOverride);
-    islands_online();  // starts listening to the browser's online and offline events
 }
 
 WindowDevice::~WindowDevice() = default;
@@ -55,8 +45,7 @@ void WindowDevice::Vibrate() {
 }
 
 platform::NetworkReachability WindowDevice::Reachability() const {
-    if (local_.offline || !islands_online()) return platform::NetworkReachability::NotReachable;
-    return platform::NetworkReachability::ViaLocalAreaNetwork;
+    return local_.Reachability();
 }
 
 std::string WindowDevice::SystemLanguage() const {
@@ -68,9 +57,8 @@ std::string WindowDevice::SystemLanguage() const {
     while (begin <= languages.size()) {
         size_t end = languages.find('\n', begin);
         if (end == std::string::npos) end = languages.size();
-        std::string locale = languages.substr(begin, end - begin);
-        for (char& c : locale)
-            if (c == '-') c = '_';
+        // "de-AT" as the browser writes it: the locale reader takes either separator.
+        const std::string locale = languages.substr(begin, end - begin);
         if (!locale.empty()) {
             const std::string name = platform::LanguageNameOfLocale(locale);
             if (!name.empty() && name != "Unknown") return name;
